@@ -1,0 +1,4 @@
+#include "hwinfo/HWInfoEngine.h"
+
+// Not implemented yet: reports that this reader found nothing.
+int CHWInfoEngine::ReadIdentifyBySmart() { return 0; }

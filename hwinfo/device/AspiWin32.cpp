@@ -1,0 +1,23 @@
+#include <windows.h>
+
+#include "hwinfo/device/Aspi.h"
+
+namespace hwinfo::device {
+
+std::optional<AspiEntryPoints> LoadAspiLayer() {
+    HMODULE module = GetModuleHandleA("Wnaspi32.dll");
+    if (module == nullptr) module = LoadLibraryA("Wnaspi32.dll");
+    if (module == nullptr) return std::nullopt;
+
+    const FARPROC getSupportInfo = GetProcAddress(module, "GetASPI32SupportInfo");
+    const FARPROC sendCommand = GetProcAddress(module, "SendASPI32Command");
+    if (getSupportInfo == nullptr || sendCommand == nullptr) return std::nullopt;
+
+    // Both entry points use the C calling convention, the default for these pointers.
+    return AspiEntryPoints{
+        reinterpret_cast<std::uint32_t (*)()>(reinterpret_cast<void (*)()>(getSupportInfo)),
+        reinterpret_cast<std::uint32_t (*)(void*)>(reinterpret_cast<void (*)()>(sendCommand)),
+    };
+}
+
+}  // namespace hwinfo::device

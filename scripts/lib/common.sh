@@ -1,0 +1,46 @@
+# Shared by the project's scripts: package installation and the private Wine prefix.
+
+VARNOL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+VARNOL_BUILD=${VARNOL_BUILD:-$VARNOL_ROOT/build}
+
+VARNOL_BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev
+                       mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+VARNOL_GUI_PACKAGES=(xvfb xdotool x11-utils fonts-wqy-microhei)
+
+# Installs whatever of the named packages is missing; does nothing when all are there.
+varnol_require_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}"
+    if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+        ! dpkg --print-foreign-architectures | grep -qx i386; then
+        dpkg --add-architecture i386
+    fi
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+varnol_build_host() {
+    cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/host" -DCMAKE_BUILD_TYPE=Debug -DVARNOL_SANITIZE=ON >/dev/null
+    cmake --build "$VARNOL_BUILD/host" -j2
+}
+
+varnol_build_windows() {
+    cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/windows" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$VARNOL_ROOT/cmake/mingw-i686.cmake" >/dev/null
+    cmake --build "$VARNOL_BUILD/windows" -j2
+}
+
+# A fresh Wine prefix at $1 for this run; its wineserver is ended when the script exits.
+varnol_start_wine() {
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    trap 'WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true' EXIT
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+}
