@@ -119,11 +119,14 @@ std::uint32_t Network::Query(std::uint8_t* buffer, std::uint32_t& size) {
     if (Faulted(NetStep::Query) || adapters.empty()) return entry.result = kErrorNoData;
 
     const std::uint32_t needed = static_cast<std::uint32_t>(adapters.size()) * kRecordSize;
-    if (size < needed) {
-        size = needed;
+    const std::uint32_t offered = size;
+    if (claimedSize) size = *claimedSize;
+    if (offered < needed) {
+        if (!claimedSize) size = needed;
         return entry.result = kErrorBufferOverflow;
     }
-    std::memset(buffer, 0, needed);
+    // All the room offered may be written, so a size larger than the buffer shows.
+    std::memset(buffer, 0, offered);
     for (std::uint32_t i = 0; i < adapters.size(); ++i) {
         const std::uint32_t tag = i + 1;
         std::memcpy(buffer + i * kRecordSize, &tag, sizeof(tag));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ public:
                        std::int64_t mediaSubType = -1);
 
     std::vector<Adapter> adapters;
+    // When set, what every query writes into the size, in place of the size it needs.
+    std::optional<std::uint32_t> claimedSize;
     std::vector<NetFault> faults;
     std::vector<NetJournalEntry> journal;
 

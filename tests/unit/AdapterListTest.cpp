@@ -239,6 +239,35 @@ TEST(AdapterList, AsksTwiceWithTheSizeTheFirstCallNamed) {
     }
 }
 
+TEST(AdapterList, SecondCallNeverOffersMoreRoomThanTheBuffer) {
+    const struct {
+        const char* name;
+        std::size_t adapters;
+        std::uint32_t claimed;
+        std::vector<std::uint32_t> offered;
+        std::size_t listed;
+    } cases[] = {
+        {"success claiming a larger size", 1, 100000, {648, 648}, 1},
+        {"too small, asking for less than it needs", 3, 700, {648, 700}, 0},
+        {"too small, asking for nothing", 3, 0, {648, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Network network;
+        for (std::size_t i = 0; i < c.adapters; ++i) {
+            network.adapters.push_back(
+                {Guid(static_cast<int>(i)), Mac(static_cast<std::uint8_t>(i))});
+        }
+        network.claimedSize = c.claimed;
+        CStringArray list;
+        EXPECT_EQ(BuildAdapterList(list), 0);
+        EXPECT_EQ(static_cast<std::size_t>(list.GetSize()), c.listed);
+        std::vector<std::uint32_t> offered;
+        for (const auto& query : network.Calls(NetCall::Query)) offered.push_back(query.value);
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
 TEST(AdapterList, ErrorsKeepWhatWasListedBeforeThem) {
     // Each adapter converts its name twice (size, then text) before any registry step.
     const struct {

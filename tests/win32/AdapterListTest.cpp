@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "framework/StringArray.h"
 #include "netadapters/AdapterList.h"
+#include "netadapters/AdaptersInfo.h"
 #include "netadapters/AnsiToWide.h"
 
 namespace {
@@ -221,6 +224,45 @@ TEST(RealAdapterList, AdaptersWithAPciConnectionComeFirst) {
             EXPECT_FALSE(KeyExists(kNetworkClassKey + L"\\" + adapter.name));
         }
     }
+}
+
+TEST(AdapterRecords, ChainStaysInsideTheAnswer) {
+    constexpr std::size_t kRecord = netadapters::kAdapterInfoSize;
+    // 648-byte records, as the system lays them out, in a buffer aligned for them.
+    std::vector<std::uint64_t> storage(3 * kRecord / sizeof(std::uint64_t));
+    auto* bytes = reinterpret_cast<std::uint8_t*>(storage.data());
+    auto record = [bytes](std::size_t i) {
+        return reinterpret_cast<IP_ADAPTER_INFO*>(bytes + i * kRecord);
+    };
+    IP_ADAPTER_INFO outside{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        record(i)->AddressLength = 6;
+        record(i)->Address[5] = static_cast<BYTE>(i);
+        std::memset(record(i)->AdapterName, 'A' + i, sizeof(record(i)->AdapterName));
+    }
+    const std::span<const std::uint8_t> answer(bytes, 3 * kRecord);
+    const struct {
+        const char* name;
+        IP_ADAPTER_INFO* links[3];
+        std::size_t records;
+    } cases[] = {
+        {"chain of three", {record(1), record(2), nullptr}, 3},
+        {"link out of the answer", {record(1), &outside, nullptr}, 2},
+        {"link to a record that would end past the answer",
+         {record(1), reinterpret_cast<IP_ADAPTER_INFO*>(bytes + 2 * kRecord + 8), nullptr},
+         2},
+        {"loop", {record(1), record(0), nullptr}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < 3; ++i) record(i)->Next = c.links[i];
+        const auto records = netadapters::ReadAdapterRecords(answer);
+        ASSERT_EQ(records.size(), c.records);
+        EXPECT_EQ(records[0].name, std::string(260, 'A'));  // no terminator in the field
+        EXPECT_EQ(records[1].address[5], 1);
+    }
+    record(0)->Next = nullptr;
+    EXPECT_TRUE(netadapters::ReadAdapterRecords(answer.first(kRecord - 1)).empty());
 }
 
 TEST(RealAdapterList, AnsiToWideConvertsAnAdapterName) {
