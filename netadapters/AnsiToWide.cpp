@@ -12,6 +12,6 @@ std::optional<std::u16string> AnsiToWide(const char* text) {
     if (written <= 0 || written > needed) return std::nullopt;
     // The count includes the terminator that came with the text.
     wide.resize(static_cast<std::size_t>(written));
-    wide.resize(wide.find(u'\0') == std::u16string::npos ? wide.size() : wide.find(u'\0'));
+    if (const auto end = wide.find(u'\0'); end != std::u16string::npos) wide.resize(end);
     return wide;
 }

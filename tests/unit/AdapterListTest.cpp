@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,65 +96,60 @@ TEST(AdapterList, OrdersPhysicalFirstAndDropsRepeatedAddresses) {
 }
 
 TEST(AdapterList, RegistryDecidesWhichAdapterIsPhysical) {
-    const auto connection = sim::ConnectionKey(Guid(2));
+    const std::string adapterKey = std::string(sim::kNetworkClassKey) + "\\" + Guid(2);
+    const std::string connection = sim::ConnectionKey(Guid(2));
+    const Bytes pci = sim::RegString(kPciId);
     const struct {
         const char* name;
-        void (*registry)(sim::Network&, const std::string& key);
+        std::string key;  // created even without values
+        std::map<std::string, Bytes> values;
         bool physical;
     } cases[] = {
-        {"no network class key", [](sim::Network&, const std::string&) {}, false},
-        {"no Connection key",
-         [](sim::Network& n, const std::string&) {
-             n.AddKey(std::string(sim::kNetworkClassKey) + "\\" + Guid(2));
-         },
-         false},
-        {"no PnpInstanceID", [](sim::Network& n, const std::string& k) { n.AddKey(k); }, false},
-        {"PCI", [](sim::Network& n, const std::string&) { n.SetConnection(Guid(2), kPciId); },
-         true},
+        {"no network class key", "", {}, false},
+        {"no Connection key", adapterKey, {}, false},
+        {"no PnpInstanceID", connection, {}, false},
+        {"PCI", connection, {{"PnpInstanceID", pci}}, true},
         {"USB",
-         [](sim::Network& n, const std::string&) {
-             n.SetConnection(Guid(2), u"USB\\VID_0B95&PID_7720\\1");
-         },
+         connection,
+         {{"PnpInstanceID", sim::RegString(u"USB\\VID_0B95&PID_7720\\1")}},
          false},
-        {"ROOT",
-         [](sim::Network& n, const std::string&) { n.SetConnection(Guid(2), u"ROOT\\NET\\0000"); },
-         false},
+        {"ROOT", connection, {{"PnpInstanceID", sim::RegString(u"ROOT\\NET\\0000")}}, false},
         {"lower-case pci",
-         [](sim::Network& n, const std::string&) { n.SetConnection(Guid(2), u"pci\\ven_8086"); },
+         connection,
+         {{"PnpInstanceID", sim::RegString(u"pci\\ven_8086")}},
          false},
-        {"shorter than PCI",
-         [](sim::Network& n, const std::string&) { n.SetConnection(Guid(2), u"PC"); }, false},
+        {"shorter than PCI", connection, {{"PnpInstanceID", sim::RegString(u"PC")}}, false},
         {"PCI with MediaSubType 2",
-         [](sim::Network& n, const std::string&) { n.SetConnection(Guid(2), kPciId, 2); }, false},
-        {"PCI with MediaSubType 1",
-         [](sim::Network& n, const std::string&) { n.SetConnection(Guid(2), kPciId, 1); }, true},
-        {"PCI with a one-byte MediaSubType of 2",
-         [](sim::Network& n, const std::string& k) {
-             n.SetConnection(Guid(2), kPciId);
-             n.SetValue(k, "MediaSubType", {2});
-         },
+         connection,
+         {{"PnpInstanceID", pci}, {"MediaSubType", sim::RegDword(2)}},
          false},
-        {"PCI stored as binary, type not looked at",
-         [](sim::Network& n, const std::string& k) {
-             n.SetValue(k, "PnpInstanceID", {'P', 0, 'C', 0, 'I', 0});
-         },
+        {"PCI with MediaSubType 1",
+         connection,
+         {{"PnpInstanceID", pci}, {"MediaSubType", sim::RegDword(1)}},
+         true},
+        {"PCI with a one-byte MediaSubType of 2",
+         connection,
+         {{"PnpInstanceID", pci}, {"MediaSubType", {2}}},
+         false},
+        {"PCI stored as binary: the type is not looked at",
+         connection,
+         {{"PnpInstanceID", {'P', 0, 'C', 0, 'I', 0}}},
          true},
         {"PCI filling the 260 bytes",
-         [](sim::Network& n, const std::string&) {
-             n.SetConnection(Guid(2), u"PCI" + std::u16string(126, u'X'));
-         },
+         connection,
+         {{"PnpInstanceID", sim::RegString(u"PCI" + std::u16string(126, u'X'))}},
          true},
         {"PCI longer than 260 bytes",
-         [](sim::Network& n, const std::string&) {
-             n.SetConnection(Guid(2), u"PCI" + std::u16string(127, u'X'));
-         },
+         connection,
+         {{"PnpInstanceID", sim::RegString(u"PCI" + std::u16string(127, u'X'))}},
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim::Network network;
         network.adapters = {{Guid(1), Mac(1)}, {Guid(2), Mac(2)}};
-        c.registry(network, connection);
+        if (!c.key.empty()) network.AddKey(c.key);
+        for (const auto& [name, data] : c.values) network.SetValue(c.key, name, data);
         CStringArray list;
         EXPECT_EQ(BuildAdapterList(list), 0);
         const List physicalFirst = {MacText(2), MacText(1)};
