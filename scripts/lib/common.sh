@@ -5,6 +5,8 @@ VARNOL_BUILD=${VARNOL_BUILD:-$VARNOL_ROOT/build}
 
 VARNOL_BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev
                        mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+# The build draws the application icon with a Python script.
+VARNOL_BUILD_PACKAGES+=(python3)
 VARNOL_GUI_PACKAGES=(xvfb xdotool x11-utils fonts-wqy-microhei)
 
 # Installs whatever of the named packages is missing; does nothing when all are there.
