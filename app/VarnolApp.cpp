@@ -1,8 +1,7 @@
 #include "app/VarnolApp.h"
 
-#include <windows.h>
-
 #include <commctrl.h>
+#include <windows.h>
 
 #include "app/VarnolDlg.h"
 

@@ -7,8 +7,8 @@
 #include "netadapters/AdapterList.h"
 
 CVarnolDlg::CVarnolDlg(HWND parent)
-    : CDialog(IDD, parent), m_hIcon(LoadIconW(GetModuleHandleW(nullptr),
-                                              MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+    : CDialog(IDD, parent),
+      m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
 
 CVarnolDlg::~CVarnolDlg() = default;
 

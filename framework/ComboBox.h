@@ -24,13 +24,17 @@ public:
     int InsertString(int index, const wchar_t* text) const {
         return Send(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
     }
-    int DeleteString(int index) const { return Send(CB_DELETESTRING, static_cast<WPARAM>(index), 0); }
+    int DeleteString(int index) const {
+        return Send(CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    }
     void ResetContent() const { Send(CB_RESETCONTENT, 0, 0); }
     int FindStringExact(int startAfter, const wchar_t* text) const {
         return Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter),
                     reinterpret_cast<LPARAM>(text));
     }
-    int GetLBTextLen(int index) const { return Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0); }
+    int GetLBTextLen(int index) const {
+        return Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    }
     // buffer must hold GetLBTextLen(index) + 1 units.
     int GetLBText(int index, wchar_t* buffer) const {
         return Send(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));

@@ -36,8 +36,8 @@ CDialog::CDialog(UINT templateId, HWND parent) : m_nIDTemplate(templateId), m_hW
 CDialog::~CDialog() = default;
 
 INT_PTR CDialog::DoModal() {
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nIDTemplate),
-                           m_hWndParent, DialogProc, reinterpret_cast<LPARAM>(this));
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nIDTemplate), m_hWndParent,
+                           DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 void CDialog::EndDialog(INT_PTR result) { ::EndDialog(m_hWnd, result); }

@@ -21,8 +21,8 @@ bool CFile::Open(const wchar_t* fileName, unsigned openFlags, CFileException* er
     if (m_hFile == INVALID_HANDLE_VALUE) {
         const long osError = static_cast<long>(GetLastError());
         if (error) {
-            *error = CFileException(CFileException::OsErrorToException(osError), osError,
-                                    m_strFileName);
+            *error =
+                CFileException(CFileException::OsErrorToException(osError), osError, m_strFileName);
         }
         return false;
     }

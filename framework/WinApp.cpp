@@ -67,8 +67,8 @@ int AppMessageBox(HWND owner, const std::wstring& text, UINT type) {
 std::wstring LoadResourceString(UINT id) {
     const wchar_t* text = nullptr;
     // With a zero length LoadStringW hands out the resource's own read-only text.
-    const int length = LoadStringW(GetModuleHandleW(nullptr), id,
-                                   reinterpret_cast<LPWSTR>(&text), 0);
+    const int length =
+        LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
     if (length <= 0 || text == nullptr) return {};
     return std::wstring(text, static_cast<std::size_t>(length));
 }

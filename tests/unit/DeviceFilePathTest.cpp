@@ -1,9 +1,8 @@
-#include "app/DeviceFilePath.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "app/DeviceFilePath.h"
 #include "app/IconPlacement.h"
 #include "framework/ModulePath.h"
 

@@ -1,7 +1,6 @@
 // The device-file writer and CFile against the real file system (Wine's here).
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,8 +69,7 @@ struct Handle {
 };
 
 Handle OpenShared(const std::wstring& path, DWORD shareMode) {
-    return {CreateFileW(path.c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0,
-                        nullptr)};
+    return {CreateFileW(path.c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0, nullptr)};
 }
 
 TEST(GetModuleDirectory, IsTheExecutablesDirectoryWithItsBackslash) {
