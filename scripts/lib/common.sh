@@ -5,6 +5,10 @@ VARNOL_BUILD=${VARNOL_BUILD:-$VARNOL_ROOT/build}
 
 VARNOL_BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev
                        mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+# The build draws the application icon with a Python script.
+VARNOL_BUILD_PACKAGES+=(python3)
+# Locale sources, for the Chinese locale that Wine needs to show the program's texts.
+VARNOL_GUI_PACKAGES+=(locales)
 VARNOL_GUI_PACKAGES=(xvfb xdotool x11-utils fonts-wqy-microhei)
 
 # Installs whatever of the named packages is missing; does nothing when all are there.
@@ -22,6 +26,18 @@ varnol_require_packages() {
     fi
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# Wine takes its code page and fonts from the glibc locale: without a zh_CN.UTF-8 locale it
+# falls back to English and the dialog's Chinese texts are boxes. Builds that locale once into
+# the build tree and points glibc at it; exports LANG and LOCPATH for the Wine runs that follow.
+varnol_chinese_locale() {
+    local locales=$VARNOL_BUILD/locale
+    if [ ! -e "$locales/zh_CN.UTF-8/LC_CTYPE" ]; then
+        mkdir -p "$locales"
+        localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8"
+    fi
+    export LOCPATH=$locales LANG=zh_CN.UTF-8
 }
 
 varnol_build_host() {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The directory part of a module path, up to and including its last backslash; the whole
+// path when it has none.
+std::wstring ModuleDirectoryOf(std::wstring_view modulePath);
+
+// directory (with its backslash) + mac as it is + ".dev".
+std::wstring DeviceFilePath(std::wstring_view directory, std::wstring_view mac);
+
+// How many distinct names TemporaryPathFor offers.
+inline constexpr int kTemporaryNameCount = 36 * 36;
+
+// A sibling of the device file to write before it replaces the device file: the same
+// length, so it fits wherever the device path fits, and for attempt 0 to
+// kTemporaryNameCount - 1 a different name each, never one of another device file
+// (".dev" becomes ".~" and two base-36 digits).
+std::wstring TemporaryPathFor(std::wstring_view devicePath, int attempt);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "framework/ComboBox.h"
+#include "framework/Dialog.h"
+#include "framework/StringArray.h"
+#include "res/resource.h"
+
+// The main dialog: the adapter drop-down, "获取" and "关闭".
+class CVarnolDlg : public CDialog {
+public:
+    enum { IDD = IDD_VARNOL_DIALOG };
+
+    explicit CVarnolDlg(HWND parent = nullptr);
+    ~CVarnolDlg() override;
+
+protected:
+    bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnAdapterSelChange();
+    void OnGet();
+
+private:
+    HICON m_hIcon;
+    std::wstring m_strCurrentMac;
+    CComboBox m_comboAdapters;
+    CStringArray m_adapterList;
+};
