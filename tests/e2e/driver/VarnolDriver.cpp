@@ -128,6 +128,9 @@ void Run(Session& session, const Args& args) {
         std::wstring commandLine = L"\"" + path + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
+        // No standard handles: under Wine the program would otherwise keep this process's
+        // output pipe open, and the script reading it would wait for the program to end.
+        startup.dwFlags = STARTF_USESTDHANDLES;
         PROCESS_INFORMATION process{};
         const double start = Milliseconds();
         if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,

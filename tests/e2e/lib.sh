@@ -1,0 +1,214 @@
+# Shared by the end-to-end cases: a private X display and Wine session per case, the driver,
+# the machine's own view of its adapters and processor, and the checks.
+# A case is a bash script that sources this file, calls e2e_session and runs checks; it exits
+# 0 when every check held, 77 when it cannot run here, anything else when a check failed.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
+
+E2E_ROOT=$VARNOL_BUILD/e2e
+E2E_PREFIX=${VARNOL_E2E_PREFIX:-$E2E_ROOT/prefix}
+E2E_EXE=$VARNOL_BUILD/windows/bin/Varnol.exe
+E2E_DRIVER=$VARNOL_BUILD/windows/tests/e2e/VarnolDriver.exe
+E2E_CPUID=$VARNOL_BUILD/host/tests/e2e/e2e_cpuid
+E2E_CAPTION=硬件信息
+E2E_NAME=$(basename "$0" .sh)
+E2E_CLEANUPS=()
+E2E_PID=
+E2E_XVFB=
+
+e2e_say() { echo "[$E2E_NAME] $*"; }
+e2e_fail() {
+    echo "FAIL [$E2E_NAME] $*"
+    exit 1
+}
+e2e_skip() {
+    echo "SKIP [$E2E_NAME] $*"
+    exit 77
+}
+
+# Runs the rest of the case in a network namespace of its own (only loopback in it).
+e2e_in_new_netns() {
+    [ -n "${E2E_IN_NETNS:-}" ] && return 0
+    [ "$(id -u)" -eq 0 ] || e2e_skip "needs root for a network namespace"
+    unshare -n true 2>/dev/null || e2e_skip "unshare -n is not allowed here"
+    E2E_IN_NETNS=1 exec unshare -n bash "$0" "$@"
+}
+
+e2e_cleanup() {
+    local status=$?
+    WINEPREFIX=$E2E_PREFIX wineserver -k 2>/dev/null || true
+    WINEPREFIX=$E2E_PREFIX wineserver -w 2>/dev/null || true
+    local i
+    for ((i = ${#E2E_CLEANUPS[@]} - 1; i >= 0; i--)); do eval "${E2E_CLEANUPS[i]}" || true; done
+    [ -n "$E2E_XVFB" ] && kill "$E2E_XVFB" 2>/dev/null && wait "$E2E_XVFB" 2>/dev/null
+    exit "$status"
+}
+
+# Runs when the case ends, after the Wine session is gone (last registered runs first).
+e2e_on_exit() { E2E_CLEANUPS+=("$1"); }
+
+# Starts a private Xvfb (on the first free display) and points Wine at it and the suite's prefix.
+e2e_session() {
+    [ -x "$E2E_EXE" ] || e2e_fail "no $E2E_EXE: build the Windows tree first"
+    [ -d "$E2E_PREFIX" ] || e2e_fail "no Wine prefix $E2E_PREFIX: run tests/e2e/run"
+    varnol_chinese_locale
+    export WINEPREFIX=$E2E_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    trap e2e_cleanup EXIT
+    local displayfile
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+    E2E_XVFB=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$displayfile" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=:$(tr -d '\n' <"$displayfile")
+    rm -f "$displayfile"
+    [ "$DISPLAY" != ":" ] || e2e_fail "Xvfb did not start"
+}
+
+# Windows form of a host path, as Wine's drive Z: shows it.
+e2e_winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The driver takes non-ASCII text percent-encoded (the host's locale may be missing).
+e2e_encode() {
+    local out='' byte
+    for byte in $(printf '%s' "$1" | od -An -v -tx1); do
+        if ((16#$byte >= 0x80 || 16#$byte == 0x25 || 16#$byte <= 0x20)); then
+            out+="%${byte^^}"
+        else
+            out+=$(printf "\\x$byte")
+        fi
+    done
+    printf '%s' "$out"
+}
+
+# drv COMMAND [ARG]... [+ COMMAND ...]: runs the driver against this case's program; its
+# output lands in $E2E_OUT (and on standard output). Fails the case when the driver fails,
+# unless called as `drv_try`.
+drv_try() {
+    local args=(--caption "$(e2e_encode "$E2E_CAPTION")") arg
+    [ -n "$E2E_PID" ] && args+=(--pid "$E2E_PID")
+    for arg in "$@"; do args+=("$(e2e_encode "$arg")"); done
+    local status=0
+    E2E_OUT=$(wine "$E2E_DRIVER" "${args[@]}" 2>/dev/null) || status=$?
+    [ -n "$E2E_OUT" ] && printf '%s\n' "$E2E_OUT" | sed "s/^/[$E2E_NAME]   /"
+    return "$status"
+}
+drv() { drv_try "$@" || e2e_fail "driver: $*"; }
+
+# Line "KEY rest" of the last driver output: prints "rest".
+e2e_field() { printf '%s\n' "$E2E_OUT" | sed -n "s/^$1 //p" | head -n 1; }
+
+# A directory holding its own copy of the program; prints its path.
+e2e_workdir() {
+    local dir=${1:-$E2E_ROOT/work/$E2E_NAME}
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cp "$E2E_EXE" "$dir/"
+    printf '%s' "$dir"
+}
+
+# Starts the program in DIR and waits until its dialog is ready.
+e2e_launch() {
+    E2E_PID=
+    drv launch "$(e2e_winpath "$1/Varnol.exe")"
+    E2E_PID=$(e2e_field ready | sed -n 's/.*pid=\([0-9]*\).*/\1/p')
+    [ -n "$E2E_PID" ] || e2e_fail "no process id from the driver"
+}
+
+e2e_expect_eq() {
+    local what=$1 expected=$2 actual=$3
+    [ "$expected" = "$actual" ] || e2e_fail "$what: expected '$expected', got '$actual'"
+    e2e_say "ok: $what"
+}
+
+# Waits for the message box and checks it: caption, text, icon, exactly one OK button.
+e2e_expect_box() {
+    local text=$1 icon=${2:-exclamation}
+    drv msgbox
+    e2e_expect_eq "message box caption" "Varnol" "$(e2e_field caption)"
+    e2e_expect_eq "message box text" "$text" "$(e2e_field text)"
+    e2e_expect_eq "message box icon" "$icon" "$(e2e_field icon)"
+    e2e_expect_eq "message box buttons" "1" "$(e2e_field buttons)"
+    [[ "$(e2e_field button)" == 1\ * ]] || e2e_fail "the only button is not OK"
+    drv ok
+}
+
+# The adapters as this machine's kernel lists them, in Wine's enumeration order (interface
+# index), loopback left out; each as the tool shows it: upper-case pairs joined by "-", an
+# empty text for an interface without an Ethernet address. Equal texts appear once.
+e2e_machine_adapters() {
+    local dir seen=' ' mac
+    for dir in /sys/class/net/*; do
+        [ "$(cat "$dir/type")" = 772 ] && continue
+        printf '%s %s\n' "$(cat "$dir/ifindex")" "$dir"
+    done | sort -n | while read -r _ dir; do
+        mac=
+        [ "$(cat "$dir/type")" = 1 ] && mac=$(tr 'a-f:' 'A-F-' <"$dir/address")
+        [[ "$seen" == *" $mac/"* ]] && continue
+        seen+="$mac/ "
+        printf '%s\n' "$mac"
+    done
+}
+
+# The combo box entries from the last `combo` output, one per line.
+e2e_combo_items() { printf '%s\n' "$E2E_OUT" | sed -n 's/^item [0-9]* //p; s/^item [0-9]*$//p'; }
+
+# The first 20 bytes of the device file for this processor, as spaced hex: built from the
+# host's own CPUID leaves, cross-checked with what Linux reports in /proc/cpuinfo.
+e2e_processor_block() {
+    [ -x "$E2E_CPUID" ] || e2e_fail "no $E2E_CPUID: build the host tree first"
+    local leaves max=0 l0b=0 l1a=0 l1d=0 l2a=0 l2d=0 l3c=0 l3d=0 leaf a b c d
+    leaves=$("$E2E_CPUID")
+    while read -r _ leaf a b c d; do
+        case $leaf in
+            0) max=$((16#$a)) l0b=$((16#$b)) ;;
+            1) l1a=$((16#$a)) l1d=$((16#$d)) ;;
+            2) l2a=$((16#$a)) l2d=$((16#$d)) ;;
+            3) l3c=$((16#$c)) l3d=$((16#$d)) ;;
+        esac
+    done <<<"$leaves"
+    local family=$(((l1a >> 8) & 0xF)) model=$(((l1a >> 4) & 0xF)) serial=0 w3=0 w4=0
+    if ((max >= 3)); then
+        serial=1 w3=$l3c w4=$l3d
+    elif ((max >= 2 && (l2a & 0xFF) == 1)); then
+        w3=$l2a w4=$l2d
+    fi
+    ((family == 6 && model == 9)) && l1d=$((l1d | 0x200))
+    local vendor cpufamily
+    vendor=$(sed -n 's/^vendor_id[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+    cpufamily=$(sed -n 's/^cpu family[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+    if [ -n "$vendor" ]; then
+        [ "$(printf '%02X %02X' "'${vendor:0:1}" "'${vendor:1:1}")" = \
+          "$(printf '%02X %02X' $((l0b & 0xFF)) $(((l0b >> 8) & 0xFF)))" ] ||
+            e2e_fail "CPUID vendor disagrees with /proc/cpuinfo ($vendor)"
+        [ "$cpufamily" -eq "$family" ] || [ "$family" -eq 15 ] ||
+            e2e_fail "CPUID family $family disagrees with /proc/cpuinfo ($cpufamily)"
+    fi
+    local bytes=() word
+    bytes+=("$family" $((l0b & 0xFF)) $(((l0b >> 8) & 0xFF)) "$serial")
+    for word in "$l1a" "$l1d" "$w3" "$w4"; do
+        bytes+=($((word & 0xFF)) $(((word >> 8) & 0xFF)) $(((word >> 16) & 0xFF)) $(((word >> 24) & 0xFF)))
+    done
+    printf '%02X ' "${bytes[@]}" | sed 's/ $//'
+}
+
+# Checks a device file: 137 bytes of 46 spaced upper-case pairs, this processor's block,
+# then the disk part Wine's SCSI-only disk yields: "SCSI", a zero byte and zeros.
+e2e_expect_device_file() {
+    local file=$1 text
+    [ -f "$file" ] || e2e_fail "no device file $file"
+    e2e_expect_eq "size of $(basename "$file")" 137 "$(stat -c %s "$file")"
+    text=$(cat "$file")
+    [[ "$text" =~ ^([0-9A-F]{2}\ ){45}[0-9A-F]{2}$ ]] || e2e_fail "device file format: '$text'"
+    e2e_say "ok: format of $(basename "$file")"
+    local block
+    block=$(e2e_processor_block) || { echo "$block"; exit 1; }
+    e2e_expect_eq "processor block" "$block" "${text:0:59}"
+    e2e_expect_eq "disk block" "53 43 53 49$(printf ' 00%.0s' {1..22})" "${text:60}"
+}
+
+# Files in DIR besides the program, one name per line.
+e2e_other_files() { (cd "$1" && ls -A | grep -vx 'Varnol.exe' || true); }
