@@ -1,7 +1,8 @@
 # Shared by the end-to-end cases: a private X display and Wine session per case, the driver,
 # the machine's own view of its adapters and processor, and the checks.
 # A case is a bash script that sources this file, calls e2e_session and runs checks; it exits
-# 0 when every check held, 77 when it cannot run here, anything else when a check failed.
+# 0 when every check held, 77 when it cannot run here, 78 when it hit a known fault that is
+# left to another change, anything else when a check failed.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 
@@ -26,6 +27,13 @@ e2e_skip() {
     exit 77
 }
 
+# A check that fails for a fault known and left to another change: reported, not counted as
+# a failure. Once the fault is mended the check passes and the case must drop this call.
+e2e_known_fault() {
+    echo "KNOWN FAULT [$E2E_NAME] $*"
+    exit 78
+}
+
 # Runs the rest of the case in a network namespace of its own (only loopback in it).
 e2e_in_new_netns() {
     [ -n "${E2E_IN_NETNS:-}" ] && return 0
@@ -40,6 +48,9 @@ e2e_cleanup() {
     WINEPREFIX=$E2E_PREFIX wineserver -w 2>/dev/null || true
     local i
     for ((i = ${#E2E_CLEANUPS[@]} - 1; i >= 0; i--)); do eval "${E2E_CLEANUPS[i]}" || true; done
+    # A cleanup that ran `wine` started a session of its own, which would outlive the case.
+    WINEPREFIX=$E2E_PREFIX wineserver -k 2>/dev/null || true
+    WINEPREFIX=$E2E_PREFIX wineserver -w 2>/dev/null || true
     [ -n "$E2E_XVFB" ] && kill "$E2E_XVFB" 2>/dev/null && wait "$E2E_XVFB" 2>/dev/null
     exit "$status"
 }

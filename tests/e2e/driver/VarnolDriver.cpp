@@ -280,6 +280,8 @@ void Run(Session& session, const Args& args) {
         std::vector<unsigned char> buffer(size ? size : 1);
         auto* info = reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data());
         if (GetAdaptersInfo(info, &size) != NO_ERROR) info = nullptr;
+        Line("answer size=" + std::to_string(size) +
+             " record=" + std::to_string(info && info->Next ? reinterpret_cast<unsigned char*>(info->Next) - buffer.data() : 0));
         for (; info; info = info->Next) {
             std::string mac;
             for (UINT i = 0; i < info->AddressLength; ++i) {
