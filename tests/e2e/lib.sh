@@ -5,6 +5,7 @@
 # left to another change, anything else when a check failed.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
+source "$VARNOL_ROOT/scripts/lib/display.sh"
 
 E2E_ROOT=$VARNOL_BUILD/e2e
 E2E_PREFIX=${VARNOL_E2E_PREFIX:-$E2E_ROOT/prefix}
@@ -65,43 +66,20 @@ e2e_session() {
     varnol_chinese_locale
     export WINEPREFIX=$E2E_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
     trap e2e_cleanup EXIT
-    local displayfile
-    displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
-    E2E_XVFB=$!
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ -s "$displayfile" ] && break
-        sleep 0.05
-    done
-    export DISPLAY=:$(tr -d '\n' <"$displayfile")
-    rm -f "$displayfile"
-    [ "$DISPLAY" != ":" ] || e2e_fail "Xvfb did not start"
+    varnol_start_xvfb 1024x768 || e2e_fail "Xvfb did not start"
+    E2E_XVFB=$VARNOL_XVFB_PID
 }
 
 # Windows form of a host path, as Wine's drive Z: shows it.
 e2e_winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The driver takes non-ASCII text percent-encoded (the host's locale may be missing).
-e2e_encode() {
-    local out='' byte
-    for byte in $(printf '%s' "$1" | od -An -v -tx1); do
-        if ((16#$byte >= 0x80 || 16#$byte == 0x25 || 16#$byte <= 0x20)); then
-            out+="%${byte^^}"
-        else
-            out+=$(printf "\\x$byte")
-        fi
-    done
-    printf '%s' "$out"
-}
-
 # drv COMMAND [ARG]... [+ COMMAND ...]: runs the driver against this case's program; its
 # output lands in $E2E_OUT (and on standard output). Fails the case when the driver fails,
 # unless called as `drv_try`.
 drv_try() {
-    local args=(--caption "$(e2e_encode "$E2E_CAPTION")") arg
+    local args=(--caption "$(varnol_driver_encode "$E2E_CAPTION")") arg
     [ -n "$E2E_PID" ] && args+=(--pid "$E2E_PID")
-    for arg in "$@"; do args+=("$(e2e_encode "$arg")"); done
+    for arg in "$@"; do args+=("$(varnol_driver_encode "$arg")"); done
     local status=0
     E2E_OUT=$(wine "$E2E_DRIVER" "${args[@]}" 2>/dev/null) || status=$?
     [ -n "$E2E_OUT" ] && printf '%s\n' "$E2E_OUT" | sed "s/^/[$E2E_NAME]   /"

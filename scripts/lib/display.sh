@@ -1,0 +1,63 @@
+# A private X display for Wine runs without one, and the prefix settings that make the
+# program's Chinese texts and window frames show in pictures. Sourced after common.sh.
+
+VARNOL_PICTURE_PACKAGES=(imagemagick locales)
+
+# Starts Xvfb on the first free display with a screen of $1 (WIDTHxHEIGHT), exports DISPLAY
+# and sets VARNOL_XVFB_PID; the caller ends it with varnol_stop_xvfb.
+varnol_start_xvfb() {
+    local displayfile i
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$displayfile" 2>/dev/null &
+    VARNOL_XVFB_PID=$!
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$displayfile" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=:$(tr -d '\n' <"$displayfile")
+    rm -f "$displayfile"
+    [ "$DISPLAY" != ":" ]
+}
+
+varnol_stop_xvfb() {
+    [ -n "${VARNOL_XVFB_PID:-}" ] || return 0
+    kill "$VARNOL_XVFB_PID" 2>/dev/null || true
+    wait "$VARNOL_XVFB_PID" 2>/dev/null || true
+    VARNOL_XVFB_PID=
+}
+
+# Wine draws captions and message boxes with its own default fonts, which have no Chinese
+# glyphs; point those metrics at WenQuanYi Micro Hei (9 points, GB2312 character set).
+varnol_wine_chinese_fonts() {
+    local logfont value
+    logfont=f4ffffff00000000000000000000000090010000000000860000000057006500
+    logfont+=6e005100750061006e005900690020004d006900630072006f00200048006500
+    logfont+=69$(printf '0%.0s' {1..54})
+    for value in CaptionFont SmCaptionFont MenuFont StatusFont MessageFont IconFont; do
+        wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v "$value" /t REG_BINARY \
+            /d "$logfont" /f >/dev/null 2>&1
+    done
+}
+
+# Wine's own desktop window of $1 (WIDTHxHEIGHT): with no window manager on Xvfb it is what
+# draws the windows' frames and captions.
+varnol_wine_virtual_desktop() {
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+}
+
+# Saves the whole screen of $DISPLAY as PNG file $1.
+varnol_screenshot() { import -display "$DISPLAY" -window root "$1"; }
+
+# Percent-encodes non-ASCII text for the driver (Wine may not read the host locale's argv).
+varnol_driver_encode() {
+    local out='' byte
+    for byte in $(printf '%s' "$1" | od -An -v -tx1); do
+        if ((16#$byte >= 0x80 || 16#$byte == 0x25 || 16#$byte <= 0x20)); then
+            out+="%${byte^^}"
+        else
+            out+=$(printf "\\x$byte")
+        fi
+    done
+    printf '%s' "$out"
+}
