@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "hwinfo/DeviceInfoRecord.h"
@@ -34,6 +35,9 @@ public:
     int ReadIdentifyByScsiMiniport();
     int ReadIdentifyByDiskInfoDriver();
     int ReadSerialByStorageQuery();
+    // The serial of a storage descriptor, stored as hex digit pairs with the two pairs of
+    // every four characters swapped. text runs from the serial to the end of the answer.
+    static std::string DecodeHexSerial(std::span<const std::uint8_t> text);
     int ReadIdentifyByVxd();
 
     const hwinfo::DiskIdBlock& DiskId() const { return m_diskIdBlock; }
