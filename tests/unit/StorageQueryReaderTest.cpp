@@ -35,6 +35,13 @@ std::string Encode(std::string serial) {
     return text;
 }
 
+// Appends in place: mingw's g++ 12 at -O2 warns falsely on chains of string temporaries.
+std::string Join(std::initializer_list<std::string> parts) {
+    std::string joined;
+    for (const std::string& part : parts) joined.append(part);
+    return joined;
+}
+
 std::string Block(const CHWInfoEngine& engine) {
     return std::string(engine.DiskId().begin(), engine.DiskId().end());
 }
@@ -164,13 +171,13 @@ TEST(StorageQueryReader, HostileOffsetsStayInsideTheAnswer) {
         std::string block;
     } cases[] = {
         // One '3' and the end of the answer: the pair "3" + 0 is 0x30.
-        {"serial at the last byte, partition size 0xFFFFFFFF", 9999, 0xFFFFFFFFu, 0, "0" + std::string(25, '\0')},
+        {"serial at the last byte, partition size 0xFFFFFFFF", 9999, 0xFFFFFFFFu, 0, Join({"0", std::string(25, '\0')})},
         // 32 + 0xFFFFFFE0 wraps round to 0 in 32 bits, where a detection type of 1 waits.
         {"serial at the end, partition size wrapping", 10000, 0xFFFFFFE0u, 0, std::string(26, '\0')},
         {"serial far out, detection type fits but the geometry does not", 0xFFFFFFFFu, 10000 - 32 - 8, 0,
          std::string(26, '\0')},
         // Ten '3' bytes up to the end: five pairs of 0x33, the rest 0.
-        {"everything just fits", 9990, 10000 - 32 - 18, 1, "33333" + std::string(15, '\0') + geometry3333},
+        {"everything just fits", 9990, 10000 - 32 - 18, 1, Join({"33333", std::string(15, '\0'), geometry3333})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
