@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "hwinfo/DriverAnswer.h"
 #include "hwinfo/HWInfoEngine.h"
 #include "hwinfo/device/DeviceAccess.h"
@@ -17,12 +15,12 @@ constexpr std::uint32_t kIoctlDriverIdentify = 0x80002004;
 int CHWInfoEngine::ReadIdentifyByDiskInfoDriver() {
     const RealtimePriorityScope realtime;
     // Zero-filled so that a failed request leaves every presence flag clear.
-    const auto answer = std::make_unique<DriverAnswer>();
+    DriverAnswer answer{};
     {
         const Device device = Device::Open(
             kDriverPath, {kGenericReadWrite, kShareExclusive, kOpenExisting, kFileAttributeNormal});
         if (!device.IsOpen()) return 0;
-        device.Control(kIoctlDriverIdentify, {}, *answer);
+        device.Control(kIoctlDriverIdentify, {}, answer);
     }
-    return ScanDriverAnswer(*answer, [this](const IdentifyData& data) { return AcceptIdentifyData(&data); });
+    return ScanDriverAnswer(answer, [this](const IdentifyData& data) { return AcceptIdentifyData(&data); });
 }

@@ -1,6 +1,5 @@
 #include <array>
 #include <span>
-#include <vector>
 
 #include "hwinfo/AtaCommandLayout.h"
 #include "hwinfo/HWInfoEngine.h"
@@ -31,7 +30,7 @@ int CHWInfoEngine::ReadIdentifyBySmart() {
         if (!device.Control(kIoctlGetVersion, {}, version)) continue;
 
         // Only the command register is set: drive number and the other registers stay 0.
-        std::vector<std::uint8_t> buffer(kWorkingBufferSize, 0);
+        std::array<std::uint8_t, kWorkingBufferSize> buffer{};
         buffer[kCommandRegOffset] = kIdentifyDevice;
         const std::span<std::uint8_t> whole(buffer);
         if (!device.Control(kIoctlReceiveDriveData, whole.first(kSendCmdInSize), whole)) continue;

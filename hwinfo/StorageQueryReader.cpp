@@ -1,7 +1,6 @@
 #include "hwinfo/StorageQueryReader.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "hwinfo/ByteLayout.h"
 #include "hwinfo/HWInfoEngine.h"
@@ -116,7 +115,7 @@ int CHWInfoEngine::ReadSerialByStorageQuery() {
     using namespace hwinfo;
     using namespace hwinfo::device;
 
-    std::vector<std::uint8_t> answer(kStorageAnswerSize);
+    std::array<std::uint8_t, kStorageAnswerSize> answer{};
     for (int drive = 0; drive < kDrives; ++drive) {
         const Device device = Device::Open(PhysicalDrivePath(drive),
                                            {kAccessQueryOnly, kShareReadWrite, kOpenExisting, kNoFlags});

@@ -1,7 +1,5 @@
 #include "hwinfo/VxdReader.h"
 
-#include <memory>
-
 #include "hwinfo/HWInfoEngine.h"
 #include "hwinfo/StreamCipher.h"
 #include "hwinfo/device/Clock.h"
@@ -44,7 +42,7 @@ int CHWInfoEngine::ReadIdentifyByVxd() {
 
     const RealtimePriorityScope realtime;
     // A failed request is not noticed: the zeros are deciphered and scanned like an answer.
-    const auto answer = std::make_unique<DriverAnswer>();
+    DriverAnswer answer{};
     std::uint32_t time = 0;
     {
         // Closing the handle unloads the driver again.
@@ -53,8 +51,8 @@ int CHWInfoEngine::ReadIdentifyByVxd() {
         if (!device.IsOpen()) return 0;
         time = static_cast<std::uint32_t>(SecondsSince1970());
         const VxdRequest request = EncipherVxdRequest(time);
-        device.Control(kVxdIdentifyRequest, request, *answer);
+        device.Control(kVxdIdentifyRequest, request, answer);
     }
-    DecipherVxdAnswer(*answer, time);
-    return ScanDriverAnswer(*answer, [this](const IdentifyData& data) { return AcceptIdentifyData(&data); });
+    DecipherVxdAnswer(answer, time);
+    return ScanDriverAnswer(answer, [this](const IdentifyData& data) { return AcceptIdentifyData(&data); });
 }
