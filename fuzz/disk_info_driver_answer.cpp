@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sim::Machine machine;
     machine.priorityClass = 0x80;
     const sim::Bytes raw(data, data + size);
-    machine.AddDevice("\\\\.\\TROVISK", [&raw](const sim::OpenParameters&, const sim::ControlRequest&) {
-        return sim::Succeed(raw);
-    });
+    machine.AddDevice("\\\\.\\TROVISK",
+                      [&raw](const sim::OpenParameters&, const sim::ControlRequest&) {
+                          return sim::Succeed(raw);
+                      });
     CHWInfoEngine reading;
     FUZZ_CHECK(reading.ReadIdentifyByDiskInfoDriver() == result);
     FUZZ_CHECK(reading.DiskId() == engine.DiskId());

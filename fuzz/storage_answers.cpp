@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string serial = hwinfo::SerialFromStorageDescriptor(descriptor);
     FUZZ_CHECK(serial.find('\0') == std::string::npos);
     FUZZ_CHECK(serial.size() <= 2 * ((descriptor.size() + 3) / 4));
-    FUZZ_CHECK(CHWInfoEngine::DecodeHexSerial(descriptor).size() <= 2 * ((descriptor.size() + 3) / 4));
+    FUZZ_CHECK(CHWInfoEngine::DecodeHexSerial(descriptor).size() <=
+               2 * ((descriptor.size() + 3) / 4));
 
     // Exactly 26 bytes on the heap: a write past the block is reported.
     const auto block = std::make_unique<hwinfo::DiskIdBlock>();

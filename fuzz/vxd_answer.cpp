@@ -22,23 +22,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy_n(plain.begin(), std::min(plain.size(), answer->size()), answer->begin());
     CHWInfoEngine engine;
     const int result = hwinfo::ScanDriverAnswer(
-        *answer, [&engine](const hwinfo::IdentifyData& words) { return engine.AcceptIdentifyData(&words); });
+        *answer,
+        [&engine](const hwinfo::IdentifyData& words) { return engine.AcceptIdentifyData(&words); });
 
     // The same bytes taken as ciphertext: deciphering any answer stays inside it.
     hwinfo::DecipherVxdAnswer(*answer, time);
 
     sim::Machine machine;
     machine.secondsSince1970 = time;
-    machine.AddDevice("\\\\.\\Morvex.vxd", [&](const sim::OpenParameters&, const sim::ControlRequest& request) {
-        const hwinfo::VxdRequest expected = hwinfo::EncipherVxdRequest(time);
-        FUZZ_CHECK(std::equal(request.input.begin(), request.input.end(), expected.begin(), expected.end()));
-        sim::Bytes enciphered = plain;
-        enciphered.resize(hwinfo::kDriverAnswerSize);
-        hwinfo::StreamCipherState state{};
-        hwinfo::StreamCipherSetKey(state, std::span(data, 4));
-        hwinfo::StreamCipherApply(state, enciphered);
-        return sim::Succeed(enciphered);
-    });
+    machine.AddDevice("\\\\.\\Morvex.vxd",
+                      [&](const sim::OpenParameters&, const sim::ControlRequest& request) {
+                          const hwinfo::VxdRequest expected = hwinfo::EncipherVxdRequest(time);
+                          FUZZ_CHECK(std::equal(request.input.begin(), request.input.end(),
+                                                expected.begin(), expected.end()));
+                          sim::Bytes enciphered = plain;
+                          enciphered.resize(hwinfo::kDriverAnswerSize);
+                          hwinfo::StreamCipherState state{};
+                          hwinfo::StreamCipherSetKey(state, std::span(data, 4));
+                          hwinfo::StreamCipherApply(state, enciphered);
+                          return sim::Succeed(enciphered);
+                      });
     CHWInfoEngine reading;
     FUZZ_CHECK(reading.ReadIdentifyByVxd() == result);
     FUZZ_CHECK(reading.DiskId() == engine.DiskId());

@@ -8,8 +8,9 @@
 // count from the start of the SENDCMDINPARAMS.
 namespace hwinfo::ata {
 
-inline constexpr std::uint32_t kIoctlGetVersion = 0x74080;          // DFP_ / SMART_GET_VERSION
-inline constexpr std::uint32_t kIoctlReceiveDriveData = 0x7C088;    // DFP_RECEIVE_ / SMART_RCV_DRIVE_DATA
+inline constexpr std::uint32_t kIoctlGetVersion = 0x74080;  // DFP_ / SMART_GET_VERSION
+inline constexpr std::uint32_t kIoctlReceiveDriveData =
+    0x7C088;  // DFP_RECEIVE_ / SMART_RCV_DRIVE_DATA
 
 // GETVERSIONINPARAMS
 inline constexpr std::size_t kVersionAnswerSize = 24;

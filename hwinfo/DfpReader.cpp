@@ -39,8 +39,9 @@ std::array<std::uint8_t, kSendCmdInSize> BuildReceiveRequest(int drive, std::uin
 
 int CHWInfoEngine::ReadIdentifyByDfp() {
     for (int drive = 0; drive < kDrives; ++drive) {
-        const Device device = Device::Open(PhysicalDrivePath(drive),
-                                           {kGenericReadWrite, kShareReadWrite, kOpenExisting, kNoFlags});
+        const Device device =
+            Device::Open(PhysicalDrivePath(drive),
+                         {kGenericReadWrite, kShareReadWrite, kOpenExisting, kNoFlags});
         if (!device.IsOpen()) continue;
 
         // A failed version request leaves the map zero, which skips the drive.

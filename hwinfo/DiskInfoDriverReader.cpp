@@ -22,5 +22,6 @@ int CHWInfoEngine::ReadIdentifyByDiskInfoDriver() {
         if (!device.IsOpen()) return 0;
         device.Control(kIoctlDriverIdentify, {}, answer);
     }
-    return ScanDriverAnswer(answer, [this](const IdentifyData& data) { return AcceptIdentifyData(&data); });
+    return ScanDriverAnswer(answer,
+                            [this](const IdentifyData& data) { return AcceptIdentifyData(&data); });
 }

@@ -25,8 +25,7 @@ public:
     int AcceptIdentifyData(const hwinfo::IdentifyData* data);
     // Words first..last, high byte of each first; empty when first > last. Indices are
     // clamped to the identify data.
-    static std::string ExtractIdentifyText(const hwinfo::IdentifyData& words, int first,
-                                           int last);
+    static std::string ExtractIdentifyText(const hwinfo::IdentifyData& words, int first, int last);
 
     int HasAtaDisk();
     int ReadSerialByScsiInquiry();

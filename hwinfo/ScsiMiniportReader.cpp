@@ -54,8 +54,8 @@ std::string ScsiPortPath(int port) { return "\\\\.\\Scsi" + std::to_string(port)
 
 int CHWInfoEngine::ReadIdentifyByScsiMiniport() {
     for (int port = 0; port < kPorts; ++port) {
-        const Device device = Device::Open(ScsiPortPath(port),
-                                           {kGenericReadWrite, kShareReadWrite, kOpenExisting, kNoFlags});
+        const Device device = Device::Open(
+            ScsiPortPath(port), {kGenericReadWrite, kShareReadWrite, kOpenExisting, kNoFlags});
         if (!device.IsOpen()) continue;
 
         for (int drive = 0; drive < kDrivesPerPort; ++drive) {

@@ -22,8 +22,9 @@ constexpr std::size_t kWorkingBufferSize = 545;
 int CHWInfoEngine::ReadIdentifyBySmart() {
     int result = 0;
     for (int drive = 0; drive < kDrives; ++drive) {
-        const Device device = Device::Open(PhysicalDrivePath(drive),
-                                           {kGenericReadWrite, kShareReadWriteDelete, kOpenExisting, kNoFlags});
+        const Device device =
+            Device::Open(PhysicalDrivePath(drive),
+                         {kGenericReadWrite, kShareReadWriteDelete, kOpenExisting, kNoFlags});
         if (!device.IsOpen()) continue;
 
         std::array<std::uint8_t, kVersionAnswerSize> version{};

@@ -97,14 +97,16 @@ void StoreStorageGeometry(DiskIdBlock& block, const std::array<std::uint8_t, 2>&
 // characters; the last group may read up to three bytes behind the NUL.
 std::string CHWInfoEngine::DecodeHexSerial(std::span<const std::uint8_t> text) {
     using hwinfo::HexValue;
-    const auto length = static_cast<std::size_t>(std::find(text.begin(), text.end(), 0) - text.begin());
+    const auto length =
+        static_cast<std::size_t>(std::find(text.begin(), text.end(), 0) - text.begin());
     const auto at = [&text](std::size_t position) -> std::uint8_t {
         return position < text.size() ? text[position] : 0;
     };
     std::string decoded;
     for (std::size_t group = 0; group < length; group += 4) {
         for (const std::size_t pair : {group + 2, group}) {
-            const auto value = static_cast<std::uint8_t>(16 * HexValue(at(pair)) + HexValue(at(pair + 1)));
+            const auto value =
+                static_cast<std::uint8_t>(16 * HexValue(at(pair)) + HexValue(at(pair + 1)));
             if (value != 0) decoded.push_back(static_cast<char>(value));
         }
     }
@@ -117,8 +119,8 @@ int CHWInfoEngine::ReadSerialByStorageQuery() {
 
     std::array<std::uint8_t, kStorageAnswerSize> answer{};
     for (int drive = 0; drive < kDrives; ++drive) {
-        const Device device = Device::Open(PhysicalDrivePath(drive),
-                                           {kAccessQueryOnly, kShareReadWrite, kOpenExisting, kNoFlags});
+        const Device device = Device::Open(
+            PhysicalDrivePath(drive), {kAccessQueryOnly, kShareReadWrite, kOpenExisting, kNoFlags});
         if (!device.IsOpen()) continue;
 
         const std::array<std::uint8_t, kStorageQuerySize> query{};

@@ -15,8 +15,9 @@ constexpr std::uint8_t kForcedKeyBits = 0xAA;
 void StreamCipherSetKey(StreamCipherState& state, std::span<const std::uint8_t> key) {
     std::array<std::uint8_t, kStreamCipherMaxKeyLength> forced{};
     const std::size_t length = std::min(key.size(), kStreamCipherMaxKeyLength);
-    std::transform(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(length), forced.begin(),
-                   [](std::uint8_t byte) { return static_cast<std::uint8_t>(byte | kForcedKeyBits); });
+    std::transform(
+        key.begin(), key.begin() + static_cast<std::ptrdiff_t>(length), forced.begin(),
+        [](std::uint8_t byte) { return static_cast<std::uint8_t>(byte | kForcedKeyBits); });
 
     std::iota(state.begin(), state.begin() + 256, std::uint8_t{0});
     state[kIndexI] = 0;

@@ -46,13 +46,14 @@ int CHWInfoEngine::ReadIdentifyByVxd() {
     std::uint32_t time = 0;
     {
         // Closing the handle unloads the driver again.
-        const Device device =
-            Device::Open(kVxdPath, {kAccessQueryOnly, kShareExclusive, kNoDisposition, kFlagDeleteOnClose});
+        const Device device = Device::Open(
+            kVxdPath, {kAccessQueryOnly, kShareExclusive, kNoDisposition, kFlagDeleteOnClose});
         if (!device.IsOpen()) return 0;
         time = static_cast<std::uint32_t>(SecondsSince1970());
         const VxdRequest request = EncipherVxdRequest(time);
         device.Control(kVxdIdentifyRequest, request, answer);
     }
     DecipherVxdAnswer(answer, time);
-    return ScanDriverAnswer(answer, [this](const IdentifyData& data) { return AcceptIdentifyData(&data); });
+    return ScanDriverAnswer(answer,
+                            [this](const IdentifyData& data) { return AcceptIdentifyData(&data); });
 }

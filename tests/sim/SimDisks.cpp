@@ -34,14 +34,16 @@ void PutLe32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 std::uint32_t GetLe32(const Bytes& bytes, std::size_t offset) {
     if (bytes.size() < offset + 4) return 0;
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
     return value;
 }
 
 // Bytes placed at an offset of an answer that has the requested output length.
 void Place(Bytes& answer, std::size_t offset, const Bytes& bytes) {
     if (offset >= answer.size()) return;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), answer.size() - offset), answer.begin() + offset);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), answer.size() - offset),
+                answer.begin() + offset);
 }
 
 ControlAnswer StorageDescriptor(const SimDisk& disk, const ControlRequest& request) {
@@ -81,7 +83,8 @@ ControlAnswer Version(const SimDisk& disk) {
 }
 
 ControlAnswer ReceiveDriveData(const SimDisk& disk, const ControlRequest& request) {
-    if (!disk.identify || disk.receiveFails || request.input.size() <= kCommandRegOffset) return Fail();
+    if (!disk.identify || disk.receiveFails || request.input.size() <= kCommandRegOffset)
+        return Fail();
     const std::uint8_t expected = disk.packetDevice ? kIdentifyPacketDevice : kIdentifyDevice;
     if (request.input[kCommandRegOffset] != expected) return Fail();
     Bytes answer(request.outputLength, 0);
@@ -136,7 +139,7 @@ ControlHandler DriverHandler(const SimDriver& driver, std::uint32_t code, bool e
                              const std::shared_ptr<SimDriverLog>& log) {
     auto remainingFailures = std::make_shared<int>(driver.failingRequests);
     return [driver, code, enciphered, log, remainingFailures](const OpenParameters&,
-                                                             const ControlRequest& request) {
+                                                              const ControlRequest& request) {
         log->priorityClassAtRequest.push_back(Machine::Current().priorityClass);
         if (request.code != code) return Fail();
         Bytes answer = driver.contents.Answer();
@@ -220,7 +223,8 @@ Bytes SimDriverContents::Answer() const {
     std::copy(controllerFlags.begin(), controllerFlags.end(), answer.begin());
     std::copy(driveFlags.begin(), driveFlags.end(), answer.begin() + 4);
     for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-        if (slots[slot]) Place(answer, kDriverSectorsOffset + 512 * slot, slots[slot]->SectorBytes());
+        if (slots[slot])
+            Place(answer, kDriverSectorsOffset + 512 * slot, slots[slot]->SectorBytes());
     }
     return answer;
 }

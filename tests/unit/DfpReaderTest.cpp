@@ -38,16 +38,17 @@ TEST(DfpReader, RegistersAndCommandFollowDriveNumberAndDeviceMap) {
         std::uint8_t ideDeviceMap;
         bool packetDevice;
         std::uint8_t driveHead, command;
-    } cases[] = {
-        {0, 0x01, false, 0xA0, 0xEC},
-        {0, 0x20, false, 0xA0, 0xEC},  // the ATAPI flag of position 1 only
-        {1, 0x20, true, 0xB0, 0xA1},
-        {2, 0x04, false, 0xA0, 0xEC},
-        {3, 0x08, false, 0xB0, 0xEC},
-        {3, 0x80, true, 0xB0, 0xA1},
-        {4, 0xFF, false, 0xA0, 0xEC},  // the map's bits are shifted out from drive 4 on
-        {15, 0xFF, false, 0xB0, 0xEC},
-    };
+    } cases[] =
+        {
+            {0, 0x01, false, 0xA0, 0xEC},
+            {0, 0x20, false, 0xA0, 0xEC},  // the ATAPI flag of position 1 only
+            {1, 0x20, true, 0xB0, 0xA1},
+            {2, 0x04, false, 0xA0, 0xEC},
+            {3, 0x08, false, 0xB0, 0xEC},
+            {3, 0x80, true, 0xB0, 0xA1},
+            {4, 0xFF, false, 0xA0, 0xEC},  // the map's bits are shifted out from drive 4 on
+            {15, 0xFF, false, 0xB0, 0xEC},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "drive " << c.drive << " map " << int(c.ideDeviceMap));
         sim::Machine machine;
@@ -109,7 +110,12 @@ TEST(DfpReader, StopsAtTheFirstAcceptedDrive) {
     } cases[] = {
         {"drive 0 accepted, drive 1 never opened", {{0, one}, {1, two}}, 1, "ONE", 1, 1},
         {"empty device map: no receive request", {{0, noMap}, {1, two}}, 1, "TWO", 2, 1},
-        {"failed version request: no receive request", {{0, versionFails}, {1, two}}, 1, "TWO", 2, 1},
+        {"failed version request: no receive request",
+         {{0, versionFails}, {1, two}},
+         1,
+         "TWO",
+         2,
+         1},
         {"failed receive request passed over", {{0, receiveFails}, {3, two}}, 1, "TWO", 4, 2},
         {"rejected drive passed over", {{0, removable}, {1, one}}, 1, "ONE", 2, 2},
         {"nothing accepted", {{0, removable}, {1, noMap}}, 0, "", 16, 1},
@@ -126,7 +132,8 @@ TEST(DfpReader, StopsAtTheFirstAcceptedDrive) {
         }
         EXPECT_EQ(OpenedPaths(machine).size(), c.opens);
         std::size_t receives = 0;
-        for (const auto& request : machine.Calls(Call::Control)) receives += request.value == 0x7C088u;
+        for (const auto& request : machine.Calls(Call::Control))
+            receives += request.value == 0x7C088u;
         EXPECT_EQ(receives, c.receiveRequests);
         EXPECT_EQ(machine.OpenHandles(), 0);
     }

@@ -60,7 +60,8 @@ TEST(DriverReaders, ScanPresentSlotsInOrderUntilOneIsAccepted) {
         std::string serial;
     } cases[] = {
         {"slot 0 rejected, slot 1 accepted, slot 3 not reached",
-         SimDriverContents{}.Present(0, removable).Present(1, one).Present(3, three), 0, 1, "SLOT-ONE"},
+         SimDriverContents{}.Present(0, removable).Present(1, one).Present(3, three), 0, 1,
+         "SLOT-ONE"},
         {"slot 2 flagged but controller 1 absent", driveWithoutController, 0, 0, ""},
         {"controller flagged, drive flags clear", controllerWithoutDrive, 0, 0, ""},
         {"the last slot", SimDriverContents{}.Present(7, three), 0, 1, "SLOT-THREE"},
@@ -90,8 +91,9 @@ TEST(DriverReaders, RealtimeDuringTheExchangeNormalAfterWhateverCameBefore) {
         for (const bool present : {true, false}) {
             for (const bool accepted : {true, false}) {
                 for (const std::uint32_t priorityClass : before) {
-                    SCOPED_TRACE(testing::Message() << reader.name << (present ? " present" : " absent")
-                                                    << (accepted ? " accepted " : " nothing ") << priorityClass);
+                    SCOPED_TRACE(testing::Message()
+                                 << reader.name << (present ? " present" : " absent")
+                                 << (accepted ? " accepted " : " nothing ") << priorityClass);
                     sim::Machine machine;
                     machine.priorityClass = priorityClass;
                     std::shared_ptr<sim::SimDriverLog> log;
@@ -170,11 +172,13 @@ TEST(VxdReader, TheDriverRecoversTheClockAndTheAnswerRoundTrips) {
         SCOPED_TRACE(clock);
         sim::Machine machine;
         machine.secondsSince1970 = clock;
-        const auto log = sim::AddVxdDriver(machine, SimDriver{SimDriverContents{}.Present(2, {0x0040, "ROUND-TRIP"})});
+        const auto log = sim::AddVxdDriver(
+            machine, SimDriver{SimDriverContents{}.Present(2, {0x0040, "ROUND-TRIP"})});
         CHWInfoEngine engine;
         EXPECT_EQ(engine.ReadIdentifyByVxd(), 1);
         EXPECT_EQ(Serial(engine), "ROUND-TRIP");
-        EXPECT_EQ(log->recoveredTimes, std::vector<std::uint32_t>{static_cast<std::uint32_t>(clock)});
+        EXPECT_EQ(log->recoveredTimes,
+                  std::vector<std::uint32_t>{static_cast<std::uint32_t>(clock)});
         // The time is read once the driver is open.
         ASSERT_EQ(machine.Calls(Call::Clock).size(), 1u);
     }

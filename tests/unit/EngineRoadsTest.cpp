@@ -20,7 +20,8 @@ using sim::SimDriverContents;
 constexpr std::uint8_t kUntouched = 0xEE;
 
 // The default simulated disk: "WD-WCAV12345678", 16 heads, 63 sectors per track.
-const std::string kAtaDiskPart = std::string("WD-WCAV12345678\0\0\0\0\0", 20) + std::string("\x00\x10\x00\x10\x00\x3F", 6);
+const std::string kAtaDiskPart =
+    std::string("WD-WCAV12345678\0\0\0\0\0", 20) + std::string("\x00\x10\x00\x10\x00\x3F", 6);
 
 SimDisk AtaBusOnly() {
     SimDisk disk;
@@ -33,13 +34,14 @@ struct Road {
     std::uint32_t platformId;
     std::function<void(sim::Machine&)> build;
     int result;
-    std::string diskPart;           // record bytes 20-45 when written
-    std::uint32_t deliveringCode;   // the last control request made
+    std::string diskPart;          // record bytes 20-45 when written
+    std::uint32_t deliveringCode;  // the last control request made
 };
 
 TEST(GetDeviceInfo, EveryAtaRoadOfTheEngine) {
     const Road roads[] = {
-        {"NT: DFP", 2, [](sim::Machine& m) { sim::AddPhysicalDrive(m, 0, AtaDisk()); }, 1, kAtaDiskPart, 0x7C088},
+        {"NT: DFP", 2, [](sim::Machine& m) { sim::AddPhysicalDrive(m, 0, AtaDisk()); }, 1,
+         kAtaDiskPart, 0x7C088},
         {"NT: SMART after an empty device map", 2,
          [](sim::Machine& m) {
              SimDisk disk = AtaDisk();
@@ -73,8 +75,10 @@ TEST(GetDeviceInfo, EveryAtaRoadOfTheEngine) {
          },
          1, kAtaDiskPart, 7},
         {"9x: the driver delivers on its last attempt", 1,
-         [](sim::Machine& m) { sim::AddVxdDriver(m, SimDriver{SimDriverContents{}.Present(5, {}), 9}); }, 1,
-         kAtaDiskPart, 7},
+         [](sim::Machine& m) {
+             sim::AddVxdDriver(m, SimDriver{SimDriverContents{}.Present(5, {}), 9});
+         },
+         1, kAtaDiskPart, 7},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -111,7 +115,8 @@ TEST(GetDeviceInfo, EveryAtaReaderFailingLeavesTheRecordUntouched) {
         SimDisk disk = AtaDisk({0x0080, "REMOVABLE"});
         disk.geometry = sim::SimGeometry{24, 0};
         sim::AddPhysicalDrive(machine, 0, disk);
-        sim::AddScsiPort(machine, 0, sim::SimScsiPort{{IdentifySector{0x0080, "REMOVABLE"}, std::nullopt}});
+        sim::AddScsiPort(machine, 0,
+                         sim::SimScsiPort{{IdentifySector{0x0080, "REMOVABLE"}, std::nullopt}});
         const SimDriver removableOnly{SimDriverContents{}.Present(0, {0x0080, "REMOVABLE"})};
         sim::AddDiskInfoDriver(machine, removableOnly);
         sim::AddVxdDriver(machine, removableOnly);

@@ -24,16 +24,16 @@ TEST(ScsiMiniportReader, SendsTheIdentifyRequestToBothDrivesOfEachPort) {
     ASSERT_EQ(requests.size(), 2u);
     for (std::uint8_t drive = 0; drive < 2; ++drive) {
         const Bytes expected = {
-            28, 0, 0, 0,                               // HeaderLength
-            'S', 'C', 'S', 'I', 'D', 'I', 'S', 'K',    // Signature
-            0x10, 0x27, 0, 0,                          // Timeout 10000
-            0x01, 0x05, 0x1B, 0,                       // ControlCode
-            0, 0, 0, 0,                                // ReturnCode
-            0x11, 0x02, 0, 0,                          // Length 529
-            0, 0, 0, 0,                                // cBufferSize
-            0, 0, 0, 0, 0, 0, 0xEC, 0,                 // registers, command
-            drive, 0, 0, 0,                            // bDriveNumber, bReserved
-            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // dwReserved
+            28,    0,    0,    0,                         // HeaderLength
+            'S',   'C',  'S',  'I', 'D', 'I', 'S',  'K',  // Signature
+            0x10,  0x27, 0,    0,                         // Timeout 10000
+            0x01,  0x05, 0x1B, 0,                         // ControlCode
+            0,     0,    0,    0,                         // ReturnCode
+            0x11,  0x02, 0,    0,                         // Length 529
+            0,     0,    0,    0,                         // cBufferSize
+            0,     0,    0,    0,   0,   0,   0xEC, 0,    // registers, command
+            drive, 0,    0,    0,                         // bDriveNumber, bReserved
+            0,     0,    0,    0,   0,   0,   0,    0,   0, 0, 0, 0, 0, 0, 0, 0,  // dwReserved
         };
         EXPECT_EQ(requests[drive].value, 0x4D008u);
         EXPECT_EQ(requests[drive].input, expected);
@@ -70,9 +70,15 @@ TEST(ScsiMiniportReader, StopsAtTheFirstAcceptedDrive) {
         std::string serial;
         std::vector<std::string> opened;  // the ports' paths, in order, up to the last one
     } cases[] = {
-        {"port 0 drive 1 ends the reader", {{0, Port(removable, good)}, {1, Port(other, {})}}, 1, "PORTDISK",
+        {"port 0 drive 1 ends the reader",
+         {{0, Port(removable, good)}, {1, Port(other, {})}},
+         1,
+         "PORTDISK",
          {"\\\\.\\Scsi0:"}},
-        {"identify byte 54 zero: not judged", {{0, Port(noModelByte, {})}, {2, Port({}, good)}}, 1, "PORTDISK",
+        {"identify byte 54 zero: not judged",
+         {{0, Port(noModelByte, {})}, {2, Port({}, good)}},
+         1,
+         "PORTDISK",
          {"\\\\.\\Scsi0:", "\\\\.\\Scsi1:", "\\\\.\\Scsi2:"}},
         {"nothing accepted", {{3, Port(removable, noModelByte)}}, 0, "", {}},
     };

@@ -57,10 +57,16 @@ TEST(SmartReader, AsksEveryDriveAndTheLastAcceptanceWins) {
         std::string block;
         std::size_t receiveRequests;
     } cases[] = {
-        {"drives 0 and 2 accepted, 1 rejected", {{0, first}, {1, removable}, {2, last}}, 1,
-         std::string("LAST\0-DISK-SERIAL\0\0\0\x00\x0F\x00\x0F\x00\x3F", 26), 3},
-        {"later failures keep the acceptance", {{0, first}, {7, versionFails}, {15, receiveFails}}, 1,
-         std::string("FIRST-DISK-SERIAL\0\0\0\x00\x10\x00\x10\x00\x3F", 26), 2},
+        {"drives 0 and 2 accepted, 1 rejected",
+         {{0, first}, {1, removable}, {2, last}},
+         1,
+         std::string("LAST\0-DISK-SERIAL\0\0\0\x00\x0F\x00\x0F\x00\x3F", 26),
+         3},
+        {"later failures keep the acceptance",
+         {{0, first}, {7, versionFails}, {15, receiveFails}},
+         1,
+         std::string("FIRST-DISK-SERIAL\0\0\0\x00\x10\x00\x10\x00\x3F", 26),
+         2},
         {"nothing accepted", {{0, removable}, {1, versionFails}}, 0, std::string(26, '\0'), 1},
     };
     for (const auto& c : cases) {
@@ -71,7 +77,8 @@ TEST(SmartReader, AsksEveryDriveAndTheLastAcceptanceWins) {
         EXPECT_EQ(engine.ReadIdentifyBySmart(), c.result);
         EXPECT_EQ(std::string(engine.DiskId().begin(), engine.DiskId().end()), c.block);
         std::size_t receives = 0;
-        for (const auto& request : machine.Calls(Call::Control)) receives += request.value == 0x7C088u;
+        for (const auto& request : machine.Calls(Call::Control))
+            receives += request.value == 0x7C088u;
         EXPECT_EQ(receives, c.receiveRequests);
         EXPECT_EQ(machine.Calls(Call::Open).size(), 16u);
         EXPECT_EQ(machine.OpenHandles(), 0);

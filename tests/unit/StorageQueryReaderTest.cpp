@@ -1,11 +1,10 @@
-#include "hwinfo/StorageQueryReader.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "hwinfo/HWInfoEngine.h"
+#include "hwinfo/StorageQueryReader.h"
 #include "tests/sim/SimDisks.h"
 
 namespace {
@@ -54,15 +53,26 @@ TEST(DecodeHexSerial, PairsOfEveryFourCharactersSwapped) {
     } cases[] = {
         {"pair order", "31323334", "2143"},
         {"the NUL counts as 0", std::string("3132333\0\0\0\0", 11), "2103"},
-        {"bytes behind the NUL are read", std::string("31323\0" "35", 8), "2150"},
+        {"bytes behind the NUL are read",
+         std::string("31323\0"
+                     "35",
+                     8),
+         "2150"},
         {"the end of the buffer counts as 0", "3132333", "2103"},
         {"upper-case A is 0", "5A51", "QP"},
         {"lower-case a is 10", "5a51", "QZ"},
         {"zero pairs dropped", "30003100", "01"},
         {"empty", "", ""},
         {"four zero digits", "0000", ""},
-        {"other bytes are 0", "g1 1\xff" "1", "\x01\x01\x01"},
-        {"no more than the NUL's group", std::string("31\0" "0003132", 9), "1"},
+        {"other bytes are 0",
+         "g1 1\xff"
+         "1",
+         "\x01\x01\x01"},
+        {"no more than the NUL's group",
+         std::string("31\0"
+                     "0003132",
+                     9),
+         "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,24 +129,47 @@ TEST(StorageQueryReader, CombinesSerialAndGeometryAcrossDrives) {
         int result;
         std::string block;
     } cases[] = {
-        {"Int13: sectors per track", {{0, Disk(Encode("WD-1234"), int13)}}, 1,
+        {"Int13: sectors per track",
+         {{0, Disk(Encode("WD-1234"), int13)}},
+         1,
          "WD-1234 " + std::string(12, '\0') + geometry3F},
-        {"ExInt13: low half of the heads", {{3, Disk({}, exInt13)}}, 1, std::string(20, '\0') + geometry5678},
-        {"one drive's serial, another's geometry", {{0, Disk(Encode("FIRST1"), {})}, {1, Disk({}, exInt13)}}, 1,
+        {"ExInt13: low half of the heads",
+         {{3, Disk({}, exInt13)}},
+         1,
+         std::string(20, '\0') + geometry5678},
+        {"one drive's serial, another's geometry",
+         {{0, Disk(Encode("FIRST1"), {})}, {1, Disk({}, exInt13)}},
+         1,
          "FIRST1" + std::string(14, '\0') + geometry5678},
-        {"the first serial is kept", {{0, Disk(Encode("FIRST1"), none)}, {1, Disk(Encode("SECOND"), int13)}}, 1,
+        {"the first serial is kept",
+         {{0, Disk(Encode("FIRST1"), none)}, {1, Disk(Encode("SECOND"), int13)}},
+         1,
          "FIRST1" + std::string(14, '\0') + geometry3F},
-        {"no usable detection type", {{0, Disk(Encode("ABCDEF"), none)}, {1, Disk({}, none)}}, 0,
+        {"no usable detection type",
+         {{0, Disk(Encode("ABCDEF"), none)}, {1, Disk({}, none)}},
+         0,
          "ABCDEF" + std::string(20, '\0')},
-        {"20 characters, blank first, digit last", {{0, Disk(Encode(" 234567890123456789" "7"), int13)}}, 1,
+        {"20 characters, blank first, digit last",
+         {{0, Disk(Encode(" 234567890123456789"
+                          "7"),
+                   int13)}},
+         1,
          " 2345678901234567897" + geometry3F},
-        {"20 characters, blank at both ends", {{0, Disk(Encode(" 23456789012345678 "), int13)}}, 1,
+        {"20 characters, blank at both ends",
+         {{0, Disk(Encode(" 23456789012345678 "), int13)}},
+         1,
          std::string(20, '\0') + geometry3F},
-        {"19 characters, blank first", {{0, Disk(Encode(" 23456789012345678"), int13)}}, 1,
+        {"19 characters, blank first",
+         {{0, Disk(Encode(" 23456789012345678"), int13)}},
+         1,
          std::string(20, '\0') + geometry3F},
-        {"longer serials cut to 20", {{0, Disk(Encode(std::string(30, 'L')), int13)}}, 1,
+        {"longer serials cut to 20",
+         {{0, Disk(Encode(std::string(30, 'L')), int13)}},
+         1,
          std::string(20, 'L') + geometry3F},
-        {"failed query passed over", {{0, queryFails}, {1, Disk(Encode("YES1"), int13)}}, 1,
+        {"failed query passed over",
+         {{0, queryFails}, {1, Disk(Encode("YES1"), int13)}},
+         1,
          "YES1" + std::string(16, '\0') + geometry3F},
     };
     for (const auto& c : cases) {
@@ -157,7 +190,8 @@ TEST(StorageQueryReader, AnEarlierSerialStaysButTheGeometryIsRewritten) {
     const hwinfo::IdentifyData identify = sim::IdentifySector{0x0040, "IDENTIFY", 16, 63}.Words();
     ASSERT_EQ(engine.AcceptIdentifyData(&identify), 1);
     EXPECT_EQ(engine.ReadSerialByStorageQuery(), 1);
-    EXPECT_EQ(Block(engine), "IDENTIFY" + std::string(12, '\0') + std::string("\x00\x10\x00\x10\x00\x20", 6));
+    EXPECT_EQ(Block(engine),
+              "IDENTIFY" + std::string(12, '\0') + std::string("\x00\x10\x00\x10\x00\x20", 6));
 }
 
 // Offsets from the answer that point at or past its end.
@@ -171,13 +205,16 @@ TEST(StorageQueryReader, HostileOffsetsStayInsideTheAnswer) {
         std::string block;
     } cases[] = {
         // One '3' and the end of the answer: the pair "3" + 0 is 0x30.
-        {"serial at the last byte, partition size 0xFFFFFFFF", 9999, 0xFFFFFFFFu, 0, Join({"0", std::string(25, '\0')})},
+        {"serial at the last byte, partition size 0xFFFFFFFF", 9999, 0xFFFFFFFFu, 0,
+         Join({"0", std::string(25, '\0')})},
         // 32 + 0xFFFFFFE0 wraps round to 0 in 32 bits, where a detection type of 1 waits.
-        {"serial at the end, partition size wrapping", 10000, 0xFFFFFFE0u, 0, std::string(26, '\0')},
-        {"serial far out, detection type fits but the geometry does not", 0xFFFFFFFFu, 10000 - 32 - 8, 0,
+        {"serial at the end, partition size wrapping", 10000, 0xFFFFFFE0u, 0,
          std::string(26, '\0')},
+        {"serial far out, detection type fits but the geometry does not", 0xFFFFFFFFu,
+         10000 - 32 - 8, 0, std::string(26, '\0')},
         // Ten '3' bytes up to the end: five pairs of 0x33, the rest 0.
-        {"everything just fits", 9990, 10000 - 32 - 18, 1, Join({"33333", std::string(15, '\0'), geometry3333})},
+        {"everything just fits", 9990, 10000 - 32 - 18, 1,
+         Join({"33333", std::string(15, '\0'), geometry3333})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +224,8 @@ TEST(StorageQueryReader, HostileOffsetsStayInsideTheAnswer) {
                               Bytes answer(request.outputLength, '3');
                               auto put = [&answer](std::size_t offset, std::uint32_t value) {
                                   for (std::size_t i = 0; i < 4; ++i) {
-                                      answer[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+                                      answer[offset + i] =
+                                          static_cast<std::uint8_t>(value >> (8 * i));
                                   }
                               };
                               if (request.code == 0x2D1400u) {
@@ -196,7 +234,8 @@ TEST(StorageQueryReader, HostileOffsetsStayInsideTheAnswer) {
                                   put(4, 1);
                                   put(32, c.sizeOfPartitionInfo);
                                   const std::uint64_t d = 32ull + c.sizeOfPartitionInfo;
-                                  if (d + 8 <= answer.size()) put(static_cast<std::size_t>(d + 4), 1);
+                                  if (d + 8 <= answer.size())
+                                      put(static_cast<std::size_t>(d + 4), 1);
                               }
                               return sim::Succeed(answer);
                           });
@@ -208,8 +247,8 @@ TEST(StorageQueryReader, HostileOffsetsStayInsideTheAnswer) {
 
 TEST(StorageAnswers, GeometryFieldsMustLieInsideTheAnswer) {
     Bytes answer(60, 0);
-    answer[32] = 0;  // SizeOfPartitionInfo 0: D = 32
-    answer[36] = 2;  // ExInt13
+    answer[32] = 0;                                           // SizeOfPartitionInfo 0: D = 32
+    answer[36] = 2;                                           // ExInt13
     EXPECT_FALSE(hwinfo::GeometryFromDriveGeometry(answer));  // D + 33 = 65 lies outside
     answer.resize(66, 0);
     answer[64] = 0xAB;
