@@ -1,5 +1,7 @@
 #include "hwinfo/VxdReader.h"
 
+#include <algorithm>
+
 #include "hwinfo/HWInfoEngine.h"
 #include "hwinfo/StreamCipher.h"
 #include "hwinfo/device/Clock.h"
@@ -41,7 +43,6 @@ int CHWInfoEngine::ReadIdentifyByVxd() {
     using namespace hwinfo::device;
 
     const RealtimePriorityScope realtime;
-    // A failed request is not noticed: the zeros are deciphered and scanned like an answer.
     DriverAnswer answer{};
     std::uint32_t time = 0;
     {
@@ -52,6 +53,12 @@ int CHWInfoEngine::ReadIdentifyByVxd() {
         time = static_cast<std::uint32_t>(SecondsSince1970());
         const VxdRequest request = EncipherVxdRequest(time);
         device.Control(kVxdIdentifyRequest, request, answer);
+    }
+    // The driver's own result is not trusted either way. An answer it never wrote would
+    // decipher to bare keystream, which can pass for a drive with a serial that changes
+    // with the clock, so it counts as no answer.
+    if (std::all_of(answer.begin(), answer.end(), [](std::uint8_t byte) { return byte == 0; })) {
+        return 0;
     }
     DecipherVxdAnswer(answer, time);
     return ScanDriverAnswer(answer,

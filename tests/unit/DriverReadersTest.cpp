@@ -191,6 +191,29 @@ TEST(VxdReader, WithoutTheDriverTheClockIsNotRead) {
     EXPECT_TRUE(machine.Calls(Call::Clock).empty());
 }
 
+TEST(VxdReader, AnAnswerTheDriverNeverWroteIsNotScanned) {
+    // Find a clock whose keystream alone, read as an answer, would be accepted.
+    std::uint32_t clock = 0;
+    for (;; ++clock) {
+        ASSERT_LT(clock, 100'000u) << "no clock found whose keystream passes for a drive";
+        hwinfo::DriverAnswer keystream{};
+        hwinfo::DecipherVxdAnswer(keystream, clock);
+        CHWInfoEngine probe;
+        if (hwinfo::ScanDriverAnswer(keystream, [&probe](const hwinfo::IdentifyData& data) {
+                return probe.AcceptIdentifyData(&data);
+            }) == 1) {
+            break;
+        }
+    }
+    sim::Machine machine;
+    machine.secondsSince1970 = clock;
+    sim::AddVxdDriver(machine, SimDriver{SimDriverContents{}.Present(0, IdentifySector{}), 1});
+    CHWInfoEngine engine;
+    EXPECT_EQ(engine.ReadIdentifyByVxd(), 0);
+    EXPECT_EQ(engine.DiskId(), hwinfo::DiskIdBlock{});
+    EXPECT_EQ(machine.priorityClass, 0x20u);
+}
+
 TEST(VxdReader, AnswerEnciphersUnderTheTimeBytes) {
     hwinfo::DriverAnswer answer{};
     hwinfo::DecipherVxdAnswer(answer, 0x04030201);
