@@ -5,12 +5,12 @@ VARNOL_BUILD=${VARNOL_BUILD:-$VARNOL_ROOT/build}
 
 VARNOL_BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev
                        mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+VARNOL_GUI_PACKAGES=(xvfb xdotool x11-utils fonts-wqy-microhei)
+VARNOL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The build draws the application icon with a Python script.
 VARNOL_BUILD_PACKAGES+=(python3)
 # Locale sources, for the Chinese locale that Wine needs to show the program's texts.
 VARNOL_GUI_PACKAGES+=(locales)
-VARNOL_GUI_PACKAGES=(xvfb xdotool x11-utils fonts-wqy-microhei)
-VARNOL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Installs whatever of the named packages is missing; does nothing when all are there.
 varnol_require_packages() {
