@@ -129,24 +129,26 @@ INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool outerDefault = std::exchange(m_defaultRequested, false);
     LRESULT result = 0;
     bool handled = false;
+    bool failed = true;
+    // Nothing may unwind through the system's frames above the dialog procedure. A handler
+    // that raised has released what it held on the way out, so the dialog goes on.
     try {
         handled = OnWndMsg(message, wParam, lParam, result);
+        failed = false;
     } catch (const CFileException& error) {
-        // The handler has unwound and released what it held; the dialog goes on.
         AppMessageBox(m_hWnd, error.GetErrorMessage(), MB_ICONSTOP | MB_OK);
-        handled = true;
-        result = 0;
     } catch (const std::bad_alloc&) {
         AppMessageBox(m_hWnd, L"内存不足。", MB_ICONSTOP | MB_OK);
-        handled = true;
-        result = 0;
     } catch (const std::exception&) {
-        // Nothing may unwind through the system's frames above the dialog procedure.
         AppMessageBox(m_hWnd, L"出现了意外的错误。", MB_ICONSTOP | MB_OK);
+    }
+    const bool defaultRequested = std::exchange(m_defaultRequested, outerDefault);
+    if (failed) {
         handled = true;
         result = 0;
+    } else if (defaultRequested) {
+        handled = false;
     }
-    if (std::exchange(m_defaultRequested, outerDefault)) handled = false;
     if (!handled) return FALSE;
     if (AnswersDirectly(message)) return static_cast<INT_PTR>(result);
     SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);

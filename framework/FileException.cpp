@@ -64,9 +64,9 @@ enum OsError : long {
     kNegativeSeek = 131,
     kSeekOnDevice = 132,
     kDirNotEmpty = 145,
+    kLockFailed = 167,
     kAlreadyExists = 183,
     kFilenameExcedRange = 206,
-    kLockFailed = 167,
 };
 
 struct CauseText {

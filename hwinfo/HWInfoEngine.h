@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "hwinfo/DeviceInfoRecord.h"
@@ -24,8 +25,7 @@ public:
     int AcceptIdentifyData(const hwinfo::IdentifyData* data);
     // Words first..last, high byte of each first; empty when first > last. Indices are
     // clamped to the identify data.
-    static std::string ExtractIdentifyText(const hwinfo::IdentifyData& words, int first,
-                                           int last);
+    static std::string ExtractIdentifyText(const hwinfo::IdentifyData& words, int first, int last);
 
     int HasAtaDisk();
     int ReadSerialByScsiInquiry();
@@ -34,6 +34,9 @@ public:
     int ReadIdentifyByScsiMiniport();
     int ReadIdentifyByDiskInfoDriver();
     int ReadSerialByStorageQuery();
+    // The serial of a storage descriptor, stored as hex digit pairs with the two pairs of
+    // every four characters swapped. text runs from the serial to the end of the answer.
+    static std::string DecodeHexSerial(std::span<const std::uint8_t> text);
     int ReadIdentifyByVxd();
 
     const hwinfo::DiskIdBlock& DiskId() const { return m_diskIdBlock; }

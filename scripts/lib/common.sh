@@ -5,11 +5,12 @@ VARNOL_BUILD=${VARNOL_BUILD:-$VARNOL_ROOT/build}
 
 VARNOL_BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev
                        mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+VARNOL_GUI_PACKAGES=(xvfb xdotool x11-utils fonts-wqy-microhei)
+VARNOL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The build draws the application icon with a Python script.
 VARNOL_BUILD_PACKAGES+=(python3)
 # Locale sources, for the Chinese locale that Wine needs to show the program's texts.
 VARNOL_GUI_PACKAGES+=(locales)
-VARNOL_GUI_PACKAGES=(xvfb xdotool x11-utils fonts-wqy-microhei)
 
 # Installs whatever of the named packages is missing; does nothing when all are there.
 varnol_require_packages() {
@@ -49,6 +50,22 @@ varnol_build_windows() {
     cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/windows" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$VARNOL_ROOT/cmake/mingw-i686.cmake" >/dev/null
     cmake --build "$VARNOL_BUILD/windows" -j2
+}
+
+# The libFuzzer harnesses, built with clang; their names are printed one a line.
+varnol_build_fuzz() {
+    CC=clang CXX=clang++ cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVARNOL_FUZZ=ON >/dev/null
+    cmake --build "$VARNOL_BUILD/fuzz" -j2 >&2
+    find "$VARNOL_BUILD/fuzz/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort
+}
+
+# Runs one harness for $2 seconds on its own corpus; crash inputs land in artifacts/.
+varnol_run_fuzzer() {
+    local name=$1 seconds=$2 corpus=$VARNOL_BUILD/fuzz/corpus/$1 artifacts=$VARNOL_BUILD/fuzz/artifacts/
+    mkdir -p "$corpus" "$artifacts"
+    "$VARNOL_BUILD/fuzz/fuzz/$name" -max_total_time="$seconds" -max_len=20480 \
+        -artifact_prefix="$artifacts" "$corpus"
 }
 
 # A fresh Wine prefix at $1 for this run; its wineserver is ended when the script exits.

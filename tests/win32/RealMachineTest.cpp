@@ -88,4 +88,33 @@ TEST(RealMachine, PriorityScopeEndsAtNormalWhateverCameBefore) {
     EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
 }
 
+// Wine's only disk refuses the identify requests and reports no detection type, no SCSI
+// port device and neither driver exists: every reader of the ATA roads finds nothing.
+TEST(RealMachine, AtaReadersFindNothingUnderWine) {
+    const struct {
+        const char* name;
+        int (CHWInfoEngine::*read)();
+    } readers[] = {
+        {"DFP", &CHWInfoEngine::ReadIdentifyByDfp},
+        {"SMART", &CHWInfoEngine::ReadIdentifyBySmart},
+        {"SCSI miniport", &CHWInfoEngine::ReadIdentifyByScsiMiniport},
+        {"TROVISK", &CHWInfoEngine::ReadIdentifyByDiskInfoDriver},
+        {"storage query", &CHWInfoEngine::ReadSerialByStorageQuery},
+        {"Morvex.vxd", &CHWInfoEngine::ReadIdentifyByVxd},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+        CHWInfoEngine engine;
+        EXPECT_EQ((engine.*reader.read)(), 0);
+        EXPECT_EQ(engine.DiskId(), hwinfo::DiskIdBlock{});
+        const DWORD expected = reader.read == &CHWInfoEngine::ReadIdentifyByDiskInfoDriver ||
+                                       reader.read == &CHWInfoEngine::ReadIdentifyByVxd
+                                   ? NORMAL_PRIORITY_CLASS
+                                   : HIGH_PRIORITY_CLASS;
+        EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), expected);
+    }
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+}
+
 }  // namespace

@@ -1,7 +1,24 @@
 // Drives the tool's dialog from a second process of the same Wine session, as a user
-// would, and prints what it sees. Usage:
+// would, and prints what it sees, one UTF-8 line per fact. Usage:
 //   VarnolDriver [--exe NAME] [--caption TEXT] [--pid N] [--timeout MS] COMMAND [+ COMMAND]...
 // Commands run in order; the first that fails ends the run with exit status 1.
+//   launch PATH        start a program, wait until its dialog answers: "ready ms=.. pid=.."
+//   wait | alive       find the dialog / check that it still answers
+//   combo              entries of the drop-down (control 129) and the selected index
+//   select I           select entry I and notify the dialog (CBN_SELCHANGE), as the control does
+//   click ID           BM_CLICK, posted, on a control of the dialog
+//   key enter|esc      WM_KEYDOWN/WM_KEYUP posted to the control with the dialog thread's focus:
+//                      the modal loop's dialog manager turns them into the default button's
+//                      command (DM_GETDEFID, or the focused default button) or IDCANCEL, as for
+//                      a real key; the X keyboard and focus are not involved
+//   syscommand CODE    WM_SYSCOMMAND posted to the dialog (0x10 About, 0xF060 close)
+//   msgbox [MS]        wait for a message box owned by the dialog: caption, text, icon, buttons
+//   nomsgbox MS        succeed when none appears within MS
+//   ok                 press the message box's OK button and wait until the box is gone
+//   rect ID            screen rectangle and centre of a control, for a real pointer click
+//   waitexit [MS]      wait until the dialog's process has ended
+//   timeget PATH       delete PATH, press IDOK, time until PATH holds 137 bytes and a box shows
+//   windows | adapters | sleep MS   diagnostics
 #include <windows.h>
 #include <iphlpapi.h>
 
@@ -266,10 +283,6 @@ void Run(Session& session, const Args& args) {
             if (Milliseconds() - start > session.timeoutMs) throw Failure{"no result"};
         }
         Line("get file_ms=" + Format(fileMs) + " msgbox_ms=" + Format(boxMs));
-    } else if (command == L"echo") {
-        for (size_t k = 1; k < args.size(); ++k) Line("arg", args[k]);
-        Line("caption", session.target.caption);
-        Line("fixed", L"硬件信息");
     } else if (command == L"windows") {
         EnumWindows(PrintWindowLine, 0);
     } else if (command == L"sleep") {
