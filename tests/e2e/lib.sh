@@ -66,6 +66,7 @@ e2e_session() {
     varnol_chinese_locale
     export WINEPREFIX=$E2E_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
     trap e2e_cleanup EXIT
+    trap 'exit 143' TERM INT
     varnol_start_xvfb 1024x768 || e2e_fail "Xvfb did not start"
     E2E_XVFB=$VARNOL_XVFB_PID
 }
