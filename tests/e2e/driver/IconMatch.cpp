@@ -55,8 +55,8 @@ std::vector<std::uint32_t> Capture(const RECT& screen) {
 
 std::vector<std::uint32_t> Render(LPCWSTR id, int width, int height, std::uint32_t background) {
     Canvas canvas(width, height);
-    HBRUSH brush = CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
-                                        background & 0xFF));
+    HBRUSH brush = CreateSolidBrush(
+        RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
     const RECT all{0, 0, width, height};
     FillRect(canvas.Dc(), &all, brush);
     DeleteObject(brush);
@@ -100,7 +100,8 @@ std::string IdentifyIcon(HWND iconControl) {
     const char* best = "none";
     size_t bestDifferences = shown.size() + 1;
     for (const auto& candidate : candidates) {
-        const size_t differences = Differences(shown, Render(candidate.id, width, height, shown[0]));
+        const size_t differences =
+            Differences(shown, Render(candidate.id, width, height, shown[0]));
         if (differences < bestDifferences) {
             best = candidate.name;
             bestDifferences = differences;
@@ -108,7 +109,8 @@ std::string IdentifyIcon(HWND iconControl) {
     }
     // A few pixels of tolerance for blending at the edges; a wrong icon differs in hundreds.
     if (bestDifferences * 20 <= shown.size()) return best;
-    return std::string("unknown closest=") + best + " differences=" + std::to_string(bestDifferences);
+    return std::string("unknown closest=") + best +
+           " differences=" + std::to_string(bestDifferences);
 }
 
 }  // namespace driver

@@ -19,8 +19,8 @@
 //   waitexit [MS]      wait until the dialog's process has ended
 //   timeget PATH       delete PATH, press IDOK, time until PATH holds 137 bytes and a box shows
 //   windows | adapters | sleep MS   diagnostics
-#include <windows.h>
 #include <iphlpapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cwctype>
@@ -124,10 +124,9 @@ void PrintBox(HWND box) {
 }
 
 BOOL CALLBACK PrintWindowLine(HWND window, LPARAM) {
-    Line("window pid=" + std::to_string(driver::ProcessOf(window)) +
-         " visible=" + (IsWindowVisible(window) ? "1" : "0") +
-         " class=" + Utf8(driver::ClassName(window)) + " caption=" +
-         Utf8(driver::WindowText(window)));
+    Line("window pid=" + std::to_string(driver::ProcessOf(window)) + " visible=" +
+         (IsWindowVisible(window) ? "1" : "0") + " class=" + Utf8(driver::ClassName(window)) +
+         " caption=" + Utf8(driver::WindowText(window)));
     return TRUE;
 }
 
@@ -245,8 +244,8 @@ void Run(Session& session, const Args& args) {
              std::to_string((rect.top + rect.bottom) / 2));
     } else if (command == L"waitexit") {
         Dialog(session);
-        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                     session.target.pid);
+        HANDLE process =
+            OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, session.target.pid);
         if (!process) {
             Line("exited");
             return;
@@ -279,7 +278,8 @@ void Run(Session& session, const Args& args) {
                 data.nFileSizeLow == 137) {
                 fileMs = Milliseconds() - start;
             }
-            if (!box && (box = driver::FindOwnedBox(session.dialog))) boxMs = Milliseconds() - start;
+            if (!box && (box = driver::FindOwnedBox(session.dialog)))
+                boxMs = Milliseconds() - start;
             if (Milliseconds() - start > session.timeoutMs) throw Failure{"no result"};
         }
         Line("get file_ms=" + Format(fileMs) + " msgbox_ms=" + Format(boxMs));
@@ -293,8 +293,10 @@ void Run(Session& session, const Args& args) {
         std::vector<unsigned char> buffer(size ? size : 1);
         auto* info = reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data());
         if (GetAdaptersInfo(info, &size) != NO_ERROR) info = nullptr;
-        Line("answer size=" + std::to_string(size) +
-             " record=" + std::to_string(info && info->Next ? reinterpret_cast<unsigned char*>(info->Next) - buffer.data() : 0));
+        Line("answer size=" + std::to_string(size) + " record=" +
+             std::to_string(info && info->Next
+                                ? reinterpret_cast<unsigned char*>(info->Next) - buffer.data()
+                                : 0));
         for (; info; info = info->Next) {
             std::string mac;
             for (UINT i = 0; i < info->AddressLength; ++i) {
@@ -333,15 +335,22 @@ int wmain(int argc, wchar_t** argv) {
     int i = 1;
     for (; i + 1 < argc && argv[i][0] == L'-' && argv[i][1] == L'-'; i += 2) {
         const std::wstring option = argv[i];
-        if (option == L"--exe") session.target.exe = Decode(argv[i + 1]);
-        else if (option == L"--caption") session.target.caption = Decode(argv[i + 1]);
-        else if (option == L"--pid") session.target.pid = std::wcstoul(argv[i + 1], nullptr, 0);
-        else if (option == L"--timeout") session.timeoutMs = std::wcstoul(argv[i + 1], nullptr, 0);
-        else return 2;
+        if (option == L"--exe")
+            session.target.exe = Decode(argv[i + 1]);
+        else if (option == L"--caption")
+            session.target.caption = Decode(argv[i + 1]);
+        else if (option == L"--pid")
+            session.target.pid = std::wcstoul(argv[i + 1], nullptr, 0);
+        else if (option == L"--timeout")
+            session.timeoutMs = std::wcstoul(argv[i + 1], nullptr, 0);
+        else
+            return 2;
     }
     for (; i < argc; ++i) {
-        if (std::wstring(argv[i]) == L"+") commands.emplace_back();
-        else commands.back().push_back(Decode(argv[i]));
+        if (std::wstring(argv[i]) == L"+")
+            commands.emplace_back();
+        else
+            commands.back().push_back(Decode(argv[i]));
     }
     for (const auto& command : commands) {
         if (command.empty()) return 2;

@@ -40,9 +40,9 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
         return TRUE;
     }
     const DWORD pid = ProcessOf(window);
-    if (search->target->pid != 0 ? pid != search->target->pid
-                                 : lstrcmpiW(ExeNameOf(pid).c_str(),
-                                             search->target->exe.c_str()) != 0) {
+    if (search->target->pid != 0
+            ? pid != search->target->pid
+            : lstrcmpiW(ExeNameOf(pid).c_str(), search->target->exe.c_str()) != 0) {
         return TRUE;
     }
     search->found = window;
@@ -120,7 +120,8 @@ HWND WaitForDialog(const Target& target, DWORD timeoutMs) {
         HWND dialog = FindDialog(target);
         DWORD_PTR ignored = 0;
         // Answering a message means OnInitDialog has returned and the modal loop runs.
-        if (dialog && SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored)) {
+        if (dialog &&
+            SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored)) {
             return dialog;
         }
         if (GetTickCount() - start >= timeoutMs) return nullptr;

@@ -11,7 +11,7 @@ namespace driver {
 struct Target {
     std::wstring exe = L"Varnol.exe";  // file name of the owning process
     std::wstring caption = L"硬件信息";
-    DWORD pid = 0;                     // when known, only this process counts
+    DWORD pid = 0;  // when known, only this process counts
 };
 
 std::wstring WindowText(HWND window);

@@ -8,12 +8,14 @@ namespace {
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
-            SendDlgItemMessageW(dialog, 129, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"00-00-00-00-00-01"));
+            SendDlgItemMessageW(dialog, 129, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(L"00-00-00-00-00-01"));
             SendDlgItemMessageW(dialog, 129, CB_SETCURSEL, 0, 0);
             return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                MessageBoxW(dialog, L"获取硬件信息成功！", L"MinimalDialog", MB_OK | MB_ICONEXCLAMATION);
+                MessageBoxW(dialog, L"获取硬件信息成功！", L"MinimalDialog",
+                            MB_OK | MB_ICONEXCLAMATION);
                 return TRUE;
             }
             if (LOWORD(wParam) == IDCANCEL) {
