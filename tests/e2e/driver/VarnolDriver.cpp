@@ -18,6 +18,7 @@
 //   rect ID            screen rectangle and centre of a control, for a real pointer click
 //   waitexit [MS]      wait until the dialog's process has ended
 //   timeget PATH       delete PATH, press IDOK, time until PATH holds 137 bytes and a box shows
+//   hold PATH MS       keep PATH open with share mode 0 (nobody else may open it) for MS
 //   windows | adapters | sleep MS   diagnostics
 #include <iphlpapi.h>
 #include <windows.h>
@@ -285,6 +286,17 @@ void Run(Session& session, const Args& args) {
         Line("get file_ms=" + Format(fileMs) + " msgbox_ms=" + Format(boxMs));
     } else if (command == L"windows") {
         EnumWindows(PrintWindowLine, 0);
+    } else if (command == L"hold") {
+        if (args.size() < 3) throw Failure{"missing path or time"};
+        HANDLE file = CreateFileW(args[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            throw Failure{"cannot open, error " + std::to_string(GetLastError())};
+        }
+        Line("holding");
+        Sleep(static_cast<DWORD>(Number(args, 2, "ms")));
+        CloseHandle(file);
+        Line("released");
     } else if (command == L"sleep") {
         Sleep(static_cast<DWORD>(Number(args, 1, "ms")));
     } else if (command == L"adapters") {
