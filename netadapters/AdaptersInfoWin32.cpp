@@ -9,13 +9,16 @@
 
 namespace netadapters {
 
-// The system writes records of 648 bytes (64-bit lease times) whatever width the
-// compiler's time_t has; the fields read here lie before those times.
+// Records are 648 bytes where the lease times are 64-bit and 640 where they are 32-bit
+// (Wine's 32-bit IP Helper), so no record size is assumed: a record only has to hold the
+// fields read here, which lie before those times.
+constexpr std::size_t kFieldsReadSize = 412;
 static_assert(offsetof(IP_ADAPTER_INFO, AdapterName) == 8);
 static_assert(offsetof(IP_ADAPTER_INFO, AddressLength) == 400);
 static_assert(offsetof(IP_ADAPTER_INFO, Address) == 404);
 static_assert(MAX_ADAPTER_ADDRESS_LENGTH == kMaxAddressLength);
-static_assert(offsetof(IP_ADAPTER_INFO, LeaseObtained) >= 412);
+static_assert(offsetof(IP_ADAPTER_INFO, Address) + MAX_ADAPTER_ADDRESS_LENGTH == kFieldsReadSize);
+static_assert(offsetof(IP_ADAPTER_INFO, LeaseObtained) >= kFieldsReadSize);
 
 std::uint32_t QueryAdaptersInfo(std::uint8_t* buffer, std::uint32_t& size) {
     ULONG length = size;
@@ -29,12 +32,12 @@ std::vector<AdapterRecord> ReadAdapterRecords(std::span<const std::uint8_t> answ
     // The chain lives inside the answer; a link that leads out of it ends the walk.
     auto inside = [&answer](const IP_ADAPTER_INFO* info) {
         const auto* at = reinterpret_cast<const std::uint8_t*>(info);
-        return answer.size() >= kAdapterInfoSize && at >= answer.data() &&
-               at <= answer.data() + answer.size() - kAdapterInfoSize;
+        return answer.size() >= kFieldsReadSize && at >= answer.data() &&
+               at <= answer.data() + answer.size() - kFieldsReadSize;
     };
     const auto* info = reinterpret_cast<const IP_ADAPTER_INFO*>(answer.data());
     for (std::size_t count = 0;
-         info != nullptr && inside(info) && count < answer.size() / kAdapterInfoSize;
+         info != nullptr && inside(info) && count < answer.size() / kFieldsReadSize;
          ++count, info = info->Next) {
         AdapterRecord record;
         record.name.assign(info->AdapterName,

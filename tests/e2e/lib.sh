@@ -1,8 +1,7 @@
 # Shared by the end-to-end cases: a private X display and Wine session per case, the driver,
 # the machine's own view of its adapters and processor, and the checks.
 # A case is a bash script that sources this file, calls e2e_session and runs checks; it exits
-# 0 when every check held, 77 when it cannot run here, 78 when it hit a known fault that is
-# left to another change, anything else when a check failed.
+# 0 when every check held, 77 when it cannot run here, anything else when a check failed.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 source "$VARNOL_ROOT/scripts/lib/display.sh"
@@ -26,13 +25,6 @@ e2e_fail() {
 e2e_skip() {
     echo "SKIP [$E2E_NAME] $*"
     exit 77
-}
-
-# A check that fails for a fault known and left to another change: reported, not counted as
-# a failure. Once the fault is mended the check passes and the case must drop this call.
-e2e_known_fault() {
-    echo "KNOWN FAULT [$E2E_NAME] $*"
-    exit 78
 }
 
 # Runs the rest of the case in a network namespace of its own (only loopback in it).

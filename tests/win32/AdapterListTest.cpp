@@ -248,10 +248,11 @@ TEST(AdapterRecords, ChainStaysInsideTheAnswer) {
     } cases[] = {
         {"chain of three", {record(1), record(2), nullptr}, 3},
         {"link out of the answer", {record(1), &outside, nullptr}, 2},
-        {"link to a record that would end past the answer",
-         {record(1), reinterpret_cast<IP_ADAPTER_INFO*>(bytes + 2 * kRecord + 8), nullptr},
+        {"link to a record whose address would end past the answer",
+         {record(1), reinterpret_cast<IP_ADAPTER_INFO*>(bytes + 3 * kRecord - 411), nullptr},
          2},
-        {"loop", {record(1), record(0), nullptr}, 3},
+        // A loop ends after as many records as the answer could hold: 1944 / 412.
+        {"loop", {record(1), record(0), nullptr}, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +263,23 @@ TEST(AdapterRecords, ChainStaysInsideTheAnswer) {
         EXPECT_EQ(records[1].address[5], 1);
     }
     record(0)->Next = nullptr;
-    EXPECT_TRUE(netadapters::ReadAdapterRecords(answer.first(kRecord - 1)).empty());
+    EXPECT_TRUE(netadapters::ReadAdapterRecords(answer.first(411)).empty());
+}
+
+TEST(AdapterRecords, RecordsOfWinesSizeAreAllRead) {
+    // Wine's 32-bit IP Helper lays records out 640 bytes apart, with no room behind the last.
+    constexpr std::size_t kRecord = 640;
+    std::vector<std::uint64_t> storage(3 * kRecord / sizeof(std::uint64_t));
+    auto* bytes = reinterpret_cast<std::uint8_t*>(storage.data());
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* info = reinterpret_cast<IP_ADAPTER_INFO*>(bytes + i * kRecord);
+        info->Next = i < 2 ? reinterpret_cast<IP_ADAPTER_INFO*>(bytes + (i + 1) * kRecord) : nullptr;
+        info->AddressLength = 6;
+        info->Address[5] = static_cast<BYTE>(i);
+    }
+    const auto records = netadapters::ReadAdapterRecords(std::span(bytes, 3 * kRecord));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2].address[5], 2);
 }
 
 TEST(RealAdapterList, AnsiToWideConvertsAnAdapterName) {

@@ -1,7 +1,6 @@
 # Every adapter is listed: three interfaces without addresses in a network namespace of their
-# own. Known fault, pending in the adapter list: Wine's 32-bit GetAdaptersInfo lays its records
-# out 640 bytes apart, and the record walk, which counts on 648, drops the last of them when the
-# answer holds no room beyond the records.
+# own. Wine's 32-bit GetAdaptersInfo lays its records out 640 bytes apart, so with no address
+# data behind them the answer ends right after the last record.
 source "$(dirname "$0")/../lib.sh"
 e2e_in_new_netns "$@"
 e2e_session
@@ -17,7 +16,4 @@ e2e_launch "$dir"
 drv combo
 actual=$(e2e_combo_items)
 expected=$(printf '%s\n' "${macs[@]}")
-if [ "$actual" != "$expected" ] && [ "$actual" = "$(head -n 2 <<<"$expected")" ]; then
-    e2e_known_fault "the last of three adapters is missing from the drop-down"
-fi
 e2e_expect_eq "drop-down entries" "$expected" "$actual"
