@@ -2,6 +2,7 @@
 
 #include "hwinfo/ByteLayout.h"
 #include "hwinfo/HWInfoEngine.h"
+#include "hwinfo/StoragePropertyQuery.h"
 #include "hwinfo/device/Aspi.h"
 #include "hwinfo/device/DeviceAccess.h"
 
@@ -11,12 +12,9 @@ using namespace hwinfo;
 using namespace hwinfo::device;
 
 constexpr int kProbedDrives = 16;
-constexpr std::uint32_t kIoctlStorageQueryProperty = 0x2D1400;
 constexpr std::uint32_t kBusTypeAtapi = 2;
 constexpr std::uint32_t kBusTypeAta = 3;
 
-// STORAGE_PROPERTY_QUERY: StorageDeviceProperty, PropertyStandardQuery, all zero.
-constexpr std::size_t kStorageQuerySize = 12;
 // STORAGE_DEVICE_DESCRIPTOR up to its first RawDeviceProperties byte.
 constexpr std::size_t kBusAnswerSize = 37;
 constexpr std::size_t kDescriptorSizeOffset = 4;
@@ -68,10 +66,9 @@ int CHWInfoEngine::ProbeStorageBus() {
                                            {kAccessQueryOnly, kShareReadWrite, kOpenExisting, kNoFlags});
         if (!device.IsOpen()) continue;
 
-        const std::array<std::uint8_t, kStorageQuerySize> query{};
         std::array<std::uint8_t, kBusAnswerSize> answer{};
         PutLe32<kDescriptorSizeOffset>(answer, kBusAnswerSize);
-        if (!device.Control(kIoctlStorageQueryProperty, query, answer)) continue;
+        if (!device.Control(kIoctlStorageQueryProperty, kDeviceDescriptorQuery, answer)) continue;
 
         const std::uint32_t busType = GetLe32<kBusTypeOffset>(answer);
         if (busType == kBusTypeAtapi || busType == kBusTypeAta) return 1;

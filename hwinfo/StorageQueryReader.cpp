@@ -4,6 +4,7 @@
 
 #include "hwinfo/ByteLayout.h"
 #include "hwinfo/HWInfoEngine.h"
+#include "hwinfo/StoragePropertyQuery.h"
 #include "hwinfo/TextRules.h"
 #include "hwinfo/device/DeviceAccess.h"
 
@@ -11,10 +12,7 @@ namespace hwinfo {
 namespace {
 
 constexpr int kDrives = 16;
-constexpr std::uint32_t kIoctlStorageQueryProperty = 0x2D1400;
 constexpr std::uint32_t kIoctlDiskGetDriveGeometryEx = 0x700A0;
-// STORAGE_PROPERTY_QUERY: StorageDeviceProperty, PropertyStandardQuery, all zero.
-constexpr std::size_t kStorageQuerySize = 12;
 constexpr std::size_t kSerialNumberOffsetField = 24;
 
 // DISK_GEOMETRY_EX: the DISK_PARTITION_INFO begins at 32 with its own size; the
@@ -123,9 +121,8 @@ int CHWInfoEngine::ReadSerialByStorageQuery() {
             PhysicalDrivePath(drive), {kAccessQueryOnly, kShareReadWrite, kOpenExisting, kNoFlags});
         if (!device.IsOpen()) continue;
 
-        const std::array<std::uint8_t, kStorageQuerySize> query{};
         std::fill(answer.begin(), answer.end(), 0);
-        if (!device.Control(kIoctlStorageQueryProperty, query, answer)) continue;
+        if (!device.Control(kIoctlStorageQueryProperty, kDeviceDescriptorQuery, answer)) continue;
         // A serial copied here stays even when this drive's geometry is unusable.
         CopyDecodedSerial(m_diskIdBlock, SerialFromStorageDescriptor(answer));
 
