@@ -68,12 +68,33 @@ varnol_run_fuzzer() {
         -artifact_prefix="$artifacts" "$corpus"
 }
 
+# Makes a new Wine prefix at $1 (any old one there is removed) and waits until its
+# wineserver has ended. Once in a while `wineboot -i` leaves a prefix without any of its
+# services (no MountMgr, no nsiproxy: no disk and no adapter for the program); such a
+# prefix is made again.
+varnol_create_wine_prefix() {
+    local prefix=$1 attempt
+    for attempt in 1 2 3; do
+        rm -rf "$prefix"
+        mkdir -p "$(dirname "$prefix")"
+        (
+            export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+            unset DISPLAY
+            wineboot -i >/dev/null 2>&1
+            wineserver -w
+        )
+        if grep -qF '[System\\CurrentControlSet\\Services\\MountMgr]' "$prefix/system.reg" 2>/dev/null &&
+            grep -qF '[System\\CurrentControlSet\\Services\\nsiproxy]' "$prefix/system.reg"; then
+            return 0
+        fi
+        echo "the Wine prefix $prefix came out without its services (attempt $attempt)" >&2
+    done
+    return 1
+}
+
 # A fresh Wine prefix at $1 for this run; its wineserver is ended when the script exits.
 varnol_start_wine() {
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$(dirname "$WINEPREFIX")"
     trap 'WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true' EXIT
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
+    varnol_create_wine_prefix "$WINEPREFIX"
 }
