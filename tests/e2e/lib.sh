@@ -35,6 +35,17 @@ e2e_in_new_netns() {
     E2E_IN_NETNS=1 exec unshare -n bash "$0" "$@"
 }
 
+# Inside the case's own network namespace: interfaces e2e0, e2e1, ... with the given MAC
+# strings, in that order (so their interface indexes follow the same order).
+e2e_add_interfaces() {
+    local i=0 mac
+    for mac in "$@"; do
+        ip link add "e2e$i" address "${mac//-/:}" type bridge 2>/dev/null ||
+            e2e_skip "cannot create a network interface here"
+        i=$((i + 1))
+    done
+}
+
 e2e_cleanup() {
     local status=$?
     WINEPREFIX=$E2E_PREFIX wineserver -k 2>/dev/null || true

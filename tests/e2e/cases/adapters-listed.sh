@@ -6,10 +6,7 @@ e2e_in_new_netns "$@"
 e2e_session
 
 macs=(02-E2-E0-00-00-1A 02-E2-E0-00-00-1B 02-E2-E0-00-00-1C)
-for i in 0 1 2; do
-    ip link add "e2e$i" address "${macs[i]//-/:}" type bridge 2>/dev/null ||
-        e2e_skip "cannot create a network interface here"
-done
+e2e_add_interfaces "${macs[@]}"
 
 dir=$(e2e_workdir)
 e2e_launch "$dir"

@@ -7,10 +7,7 @@ e2e_in_new_netns "$@"
 e2e_session
 
 macs=(02-E2-E0-00-00-0A 02-E2-E0-00-00-0B 02-E2-E0-00-00-0C)
-for i in 0 1 2; do
-    ip link add "e2e$i" address "${macs[i]//-/:}" type bridge 2>/dev/null ||
-        e2e_skip "cannot create a network interface here"
-done
+e2e_add_interfaces "${macs[@]}"
 index=$(ip -o link show e2e1 | cut -d: -f1)
 
 class='HKLM\System\CurrentControlSet\Control\Network\{4D36E972-E325-11CE-BFC1-08002BE10318}'
