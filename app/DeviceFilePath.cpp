@@ -13,12 +13,33 @@ std::wstring DeviceFilePath(std::wstring_view directory, std::wstring_view mac) 
     return path;
 }
 
+namespace {
+
+constexpr std::wstring_view kDigits = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+}  // namespace
+
 std::wstring TemporaryPathFor(std::wstring_view devicePath, int attempt) {
-    static constexpr wchar_t kDigits[] = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const int index = attempt < 0 ? 0 : attempt % kTemporaryNameCount;
     std::wstring path(devicePath.substr(0, devicePath.size() < 3 ? 0 : devicePath.size() - 3));
     path.push_back(L'~');
     path.push_back(kDigits[index / 36]);
     path.push_back(kDigits[index % 36]);
     return path;
+}
+
+std::wstring TemporarySearchPatternFor(std::wstring_view devicePath) {
+    std::wstring pattern = TemporaryPathFor(devicePath, 0);
+    pattern.resize(pattern.size() - 2);
+    pattern.push_back(L'*');
+    return pattern;
+}
+
+bool IsTemporaryPathOf(std::wstring_view devicePath, std::wstring_view candidatePath) {
+    const std::wstring first = TemporaryPathFor(devicePath, 0);
+    if (candidatePath.size() != first.size()) return false;
+    const std::size_t digits = first.size() - 2;
+    return candidatePath.substr(0, digits) == std::wstring_view(first).substr(0, digits) &&
+           kDigits.find(candidatePath[digits]) != std::wstring_view::npos &&
+           kDigits.find(candidatePath[digits + 1]) != std::wstring_view::npos;
 }

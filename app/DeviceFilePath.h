@@ -18,3 +18,9 @@ inline constexpr int kTemporaryNameCount = 36 * 36;
 // kTemporaryNameCount - 1 a different name each, never one of another device file
 // (".dev" becomes ".~" and two base-36 digits).
 std::wstring TemporaryPathFor(std::wstring_view devicePath, int attempt);
+
+// A directory search pattern that finds at least every temporary of devicePath.
+std::wstring TemporarySearchPatternFor(std::wstring_view devicePath);
+
+// Whether candidatePath is exactly one of the names TemporaryPathFor gives for devicePath.
+bool IsTemporaryPathOf(std::wstring_view devicePath, std::wstring_view candidatePath);

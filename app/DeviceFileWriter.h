@@ -14,5 +14,6 @@ std::wstring GetModuleDirectory();
 bool WriteDeviceFile(const std::wstring& mac);
 
 // Replaces (or creates) the file at devicePath with text, through a temporary sibling
-// that no failure leaves behind. Same results as WriteDeviceFile.
+// that no failure leaves behind; temporaries that interrupted runs left are reclaimed
+// first. A read-only device file is left as it is. Same results as WriteDeviceFile.
 bool ReplaceDeviceFile(const std::wstring& devicePath, std::string_view text);

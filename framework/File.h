@@ -24,6 +24,7 @@ public:
         modeCreate = file_open::modeCreate,
         modeNoTruncate = file_open::modeNoTruncate,
         modeCreateNew = file_open::modeCreateNew,
+        shareAllowDelete = file_open::shareAllowDelete,
     };
 
     CFile() = default;

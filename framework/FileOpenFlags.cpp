@@ -29,6 +29,7 @@ CreateParameters ToCreateParameters(unsigned flags) {
             parameters.shareMode = 0;
             break;
     }
+    if (flags & shareAllowDelete) parameters.shareMode |= kShareDelete;
     parameters.inheritHandle = (flags & modeNoInherit) == 0;
     if (flags & modeCreateNew) {
         parameters.disposition = kCreateNew;

@@ -20,12 +20,15 @@ enum Flags : unsigned {
     modeNoTruncate = 0x2000,
     // Create a new file and fail when one of that name exists.
     modeCreateNew = 0x100000,
+    // Added to any share mode: others may rename or delete the file while it is open.
+    shareAllowDelete = 0x200000,
 };
 
 inline constexpr std::uint32_t kGenericRead = 0x80000000;
 inline constexpr std::uint32_t kGenericWrite = 0x40000000;
 inline constexpr std::uint32_t kShareRead = 0x1;
 inline constexpr std::uint32_t kShareWrite = 0x2;
+inline constexpr std::uint32_t kShareDelete = 0x4;
 inline constexpr std::uint32_t kCreateNew = 1;
 inline constexpr std::uint32_t kCreateAlways = 2;
 inline constexpr std::uint32_t kOpenExisting = 3;

@@ -26,6 +26,21 @@ varnol_stop_xvfb() {
     VARNOL_XVFB_PID=
 }
 
+# A private Xvfb has no window manager, and Wine waits up to 2 s for one to withdraw each
+# managed window that is hidden (every message box and the dialog as they close). Unmanaged
+# windows need no such wait. A user's own desktop has a window manager: "present" takes the
+# setting out again. Acts on the prefix in WINEPREFIX.
+varnol_wine_window_manager() {
+    local key='HKCU\Software\Wine\X11 Driver' unmanaged=no
+    grep -qx '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null && unmanaged=yes
+    if [ "$1" = absent ]; then
+        [ "$unmanaged" = yes ] && return 0
+        wine reg add "$key" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    elif [ "$unmanaged" = yes ]; then
+        wine reg delete "$key" /v Managed /f >/dev/null 2>&1 || true
+    fi
+}
+
 # Wine draws captions and message boxes with its own default fonts, which have no Chinese
 # glyphs; point those metrics at WenQuanYi Micro Hei (9 points, GB2312 character set).
 varnol_wine_chinese_fonts() {
@@ -37,6 +52,13 @@ varnol_wine_chinese_fonts() {
         wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v "$value" /t REG_BINARY \
             /d "$logfont" /f >/dev/null 2>&1
     done
+}
+
+# Debian's Wine 8 builds a path to the fonts of its own data directory that does not resolve,
+# so it never loads Marlett, the symbol font of the caption buttons, and draws their glyphs'
+# letters instead ("r" for close). It also loads every font in the prefix's Fonts folder.
+varnol_wine_symbol_font() {
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 # Wine's own desktop window of $1 (WIDTHxHEIGHT): with no window manager on Xvfb it is what

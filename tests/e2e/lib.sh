@@ -146,6 +146,13 @@ e2e_machine_adapters() {
     done
 }
 
+# Sets mac to the entry the dialog selects first (this machine's first adapter); skips the
+# case on a machine without one.
+e2e_default_mac() {
+    mac=$(e2e_machine_adapters | head -n 1)
+    [ -n "$mac" ] || e2e_skip "this machine has no network adapter besides loopback"
+}
+
 # The combo box entries from the last `combo` output, one per line.
 e2e_combo_items() { printf '%s\n' "$E2E_OUT" | sed -n 's/^item [0-9]* //p; s/^item [0-9]*$//p'; }
 

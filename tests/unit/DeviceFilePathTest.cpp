@@ -47,6 +47,25 @@ TEST(TemporaryPathFor, SiblingsOfTheSameLengthThatNeverNameADeviceFile) {
     }
 }
 
+TEST(TemporaryPathFor, OnlyItsOwnNamesCountAsTemporariesOfADeviceFile) {
+    using namespace std::literals;
+    const std::wstring device = L"C:\\T\\00-1A.dev";
+    EXPECT_EQ(TemporarySearchPatternFor(device), L"C:\\T\\00-1A.~*");
+    const struct {
+        std::wstring_view candidate;
+        bool ours;
+    } cases[] = {
+        {L"C:\\T\\00-1A.~00", true},  {L"C:\\T\\00-1A.~ZZ", true},     {L"C:\\T\\00-1A.~Z9", true},
+        {L"C:\\T\\00-1A.~0", false},  {L"C:\\T\\00-1A.~000", false},   {L"C:\\T\\00-1A.~0a", false},
+        {L"C:\\T\\00-1A.~-1", false}, {L"C:\\T\\00-1B.~00", false},    {L"C:\\U\\00-1A.~00", false},
+        {L"C:\\T\\00-1A.dev", false}, {L"C:\\T\\00-1A.~0\0"sv, false}, {L"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(IsTemporaryPathOf(device, c.candidate), c.ours);
+    }
+}
+
 TEST(CenteredIconOffset, RoundsUpHalvesAndTruncatesTowardZero) {
     EXPECT_EQ(CenteredIconOffset(100, 32), 34);  // 69 / 2
     EXPECT_EQ(CenteredIconOffset(101, 32), 35);

@@ -72,6 +72,10 @@ TEST(FileOpenFlags, EachCombinationAsksTheSystemForWhatItMeans) {
          {kGenericRead | kGenericWrite, 0, true, kOpenAlways, 0x80}},
         {modeReadWrite | modeCreate | modeCreateNew,
          {kGenericRead | kGenericWrite, 0, true, kCreateNew, 0x80}},
+        {modeReadWrite | modeCreate | modeCreateNew | shareAllowDelete,
+         {kGenericRead | kGenericWrite, kShareDelete, true, kCreateNew, 0x80}},
+        {modeRead | shareDenyWrite | shareAllowDelete,
+         {kGenericRead, kShareRead | kShareDelete, true, kOpenExisting, 0x80}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);

@@ -171,15 +171,54 @@ TEST(ReplaceDeviceFile, AFileHeldOpenByAnotherHandleStaysAsItWas) {
     EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"held.dev"});
 }
 
-TEST(ReplaceDeviceFile, PassesOverALeftoverTemporaryAndLeavesItAlone) {
+// Left by runs that were killed while writing: every name taken, empty and half-written.
+TEST(ReplaceDeviceFile, ReclaimsEveryStaleTemporaryAndTouchesNoOtherFile) {
     ScratchDirectory scratch;
     const std::wstring path = scratch.Directory() + L"B.dev";
-    const std::wstring leftover = TemporaryPathFor(path, 0);
-    WriteAll(leftover, "left by a run that was killed");
+    for (int attempt = 0; attempt < kTemporaryNameCount; ++attempt) {
+        WriteAll(TemporaryPathFor(path, attempt), attempt % 2 ? kText.substr(0, 46) : "");
+    }
+    const std::set<std::wstring> others = {L"B.~0",  L"B.~000",    L"AB.~00",
+                                           L"B.~-1", L"B.~00.txt", L"B.dev.~00"};
+    for (const std::wstring& name : others) WriteAll(scratch.Directory() + name, "not ours");
     ASSERT_TRUE(ReplaceDeviceFile(path, kText));
     EXPECT_EQ(ReadAll(path), kText);
-    EXPECT_EQ(ReadAll(leftover), "left by a run that was killed");
-    EXPECT_EQ(scratch.Names().size(), 2u);
+    std::set<std::wstring> expected = others;
+    expected.insert(L"B.dev");
+    EXPECT_EQ(scratch.Names(), expected);
+}
+
+// Another run of the program in the middle of its own write holds its temporary open.
+TEST(ReplaceDeviceFile, LeavesATemporaryThatAnotherRunStillHolds) {
+    ScratchDirectory scratch;
+    const std::wstring path = scratch.Directory() + L"C.dev";
+    const std::wstring busy = TemporaryPathFor(path, 0);
+    {
+        Handle writer{CreateFileW(busy.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)};
+        ASSERT_NE(writer.value, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(writer.value, "0A FF", 5, &written, nullptr);
+        ASSERT_TRUE(ReplaceDeviceFile(path, kText));
+        EXPECT_EQ(ReadAll(path), kText);
+    }
+    EXPECT_EQ(ReadAll(busy), "0A FF");
+    EXPECT_EQ(scratch.Names(),
+              (std::set<std::wstring>{L"C.dev", busy.substr(busy.rfind(L'\\') + 1)}));
+}
+
+// Windows itself refuses to replace a read-only file; Wine's MoveFileEx would not.
+TEST(ReplaceDeviceFile, AReadOnlyDeviceFileIsLeftAsItIs) {
+    ScratchDirectory scratch;
+    const std::wstring path = scratch.Directory() + L"D.dev";
+    WriteAll(path, "kept");
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(ReplaceDeviceFile(path, kText));
+    EXPECT_EQ(ReadAll(path), "kept");
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"D.dev"});
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(ReplaceDeviceFile, AMissingDirectoryFailsAndCreatesNothing) {

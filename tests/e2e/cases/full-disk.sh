@@ -6,8 +6,7 @@ source "$(dirname "$0")/../lib.sh"
 [ "$(id -u)" -eq 0 ] || e2e_skip "needs root to mount a tmpfs"
 e2e_session
 
-mac=$(e2e_machine_adapters | head -n 1)
-[ -n "$mac" ] || e2e_skip "this machine has no network adapter besides loopback"
+e2e_default_mac
 
 dir=$E2E_ROOT/work/full-disk
 mkdir -p "$dir"

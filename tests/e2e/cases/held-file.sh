@@ -4,8 +4,7 @@
 source "$(dirname "$0")/../lib.sh"
 e2e_session
 
-mac=$(e2e_machine_adapters | head -n 1)
-[ -n "$mac" ] || e2e_skip "this machine has no network adapter besides loopback"
+e2e_default_mac
 
 dir=$(e2e_workdir)
 device=$dir/$mac.dev

@@ -7,6 +7,8 @@
 //   combo              entries of the drop-down (control 129) and the selected index
 //   select I           select entry I and notify the dialog (CBN_SELCHANGE), as the control does
 //   click ID           BM_CLICK, posted, on a control of the dialog
+//   clickboth PID ID   the same on the dialog of process PID too, right after, so that both
+//                      programs handle their click at the same time
 //   key enter|esc      WM_KEYDOWN/WM_KEYUP posted to the control with the dialog thread's focus:
 //                      the modal loop's dialog manager turns them into the default button's
 //                      command (DM_GETDEFID, or the focused default button) or IDCANCEL, as for
@@ -16,7 +18,8 @@
 //   nomsgbox MS        succeed when none appears within MS
 //   ok                 press the message box's OK button and wait until the box is gone
 //   rect ID            screen rectangle and centre of a control, for a real pointer click
-//   waitexit [MS]      wait until the dialog's process has ended
+//   waitexit [MS]      wait until the dialog's process has ended; after a launch in the same
+//                      run, also the time from that launch: "exited code=.. since_launch_ms=.."
 //   timeget PATH       delete PATH, press IDOK, time until PATH holds 137 bytes and a box shows
 //   hold PATH MS       keep PATH open with share mode 0 (nobody else may open it) for MS
 //   windows | adapters | sleep MS   diagnostics
@@ -41,6 +44,7 @@ struct Session {
     driver::Target target;
     DWORD timeoutMs = 15000;
     HWND dialog = nullptr;
+    double launchedAtMs = -1;
 };
 
 using Args = std::vector<std::wstring>;
@@ -150,6 +154,7 @@ void Run(Session& session, const Args& args) {
         startup.dwFlags = STARTF_USESTDHANDLES;
         PROCESS_INFORMATION process{};
         const double start = Milliseconds();
+        session.launchedAtMs = start;
         if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
             throw Failure{"cannot start, error " + std::to_string(GetLastError())};
@@ -183,6 +188,18 @@ void Run(Session& session, const Args& args) {
         // Posted: the button's handler may run a modal message box for a long time.
         PostMessageW(Control(session, id), BM_CLICK, 0, 0);
         Line("clicked " + std::to_string(id));
+    } else if (command == L"clickboth") {
+        driver::Target other = session.target;
+        other.pid = static_cast<DWORD>(Number(args, 1, "pid"));
+        const int id = static_cast<int>(Number(args, 2, "control id"));
+        HWND otherDialog = driver::WaitForDialog(other, session.timeoutMs);
+        HWND otherControl = otherDialog ? GetDlgItem(otherDialog, id) : nullptr;
+        if (!otherControl)
+            throw Failure{"no control " + std::to_string(id) + " in the other dialog"};
+        HWND control = Control(session, id);
+        PostMessageW(control, BM_CLICK, 0, 0);
+        PostMessageW(otherControl, BM_CLICK, 0, 0);
+        Line("clicked " + std::to_string(id) + " in both");
     } else if (command == L"key") {
         if (args.size() < 2) throw Failure{"missing key"};
         // The keys go where the dialog's thread has its focus; right after a message box
@@ -257,7 +274,11 @@ void Run(Session& session, const Args& args) {
         GetExitCodeProcess(process, &code);
         CloseHandle(process);
         if (!ended) throw Failure{"process still running"};
-        Line("exited code=" + std::to_string(code));
+        std::string line = "exited code=" + std::to_string(code);
+        if (session.launchedAtMs >= 0) {
+            line += " since_launch_ms=" + Format(Milliseconds() - session.launchedAtMs);
+        }
+        Line(line);
     } else if (command == L"alive") {
         HWND dialog = Dialog(session);
         DWORD_PTR ignored = 0;
