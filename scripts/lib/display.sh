@@ -33,12 +33,16 @@ varnol_stop_xvfb() {
 varnol_wine_window_manager() {
     local key='HKCU\Software\Wine\X11 Driver' unmanaged=no
     grep -qx '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null && unmanaged=yes
-    if [ "$1" = absent ]; then
-        [ "$unmanaged" = yes ] && return 0
+    if [ "$1" = absent ] && [ "$unmanaged" = no ]; then
         wine reg add "$key" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-    elif [ "$unmanaged" = yes ]; then
+    elif [ "$1" = present ] && [ "$unmanaged" = yes ]; then
         wine reg delete "$key" /v Managed /f >/dev/null 2>&1 || true
+    else
+        return 0
     fi
+    # The session that `wine reg` started must not be the one the program's windows join: its
+    # desktop process would keep the display it found (none, when headless).
+    wineserver -w
 }
 
 # Wine draws captions and message boxes with its own default fonts, which have no Chinese
