@@ -52,6 +52,15 @@ varnol_build_windows() {
     cmake --build "$VARNOL_BUILD/windows" -j2
 }
 
+# The program as it ships: built with the win32 thread model compilers, whose runtime needs
+# no thread library (the Windows test tree keeps the posix ones that GoogleTest needs).
+VARNOL_EXE=$VARNOL_BUILD/product/bin/Varnol.exe
+varnol_build_product() {
+    cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/product" -DCMAKE_BUILD_TYPE=Release -DVARNOL_PRODUCT_ONLY=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$VARNOL_ROOT/cmake/mingw-i686-win32.cmake" >/dev/null
+    cmake --build "$VARNOL_BUILD/product" -j2
+}
+
 # The libFuzzer harnesses, built with clang; their names are printed one a line.
 varnol_build_fuzz() {
     CC=clang CXX=clang++ cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -8,7 +8,7 @@ source "$VARNOL_ROOT/scripts/lib/display.sh"
 
 E2E_ROOT=$VARNOL_BUILD/e2e
 E2E_PREFIX=${VARNOL_E2E_PREFIX:-$E2E_ROOT/prefix}
-E2E_EXE=$VARNOL_BUILD/windows/bin/Varnol.exe
+E2E_EXE=$VARNOL_EXE
 E2E_DRIVER=$VARNOL_BUILD/windows/tests/e2e/VarnolDriver.exe
 E2E_CPUID=$VARNOL_BUILD/host/tests/e2e/e2e_cpuid
 E2E_CAPTION=硬件信息
