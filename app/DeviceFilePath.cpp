@@ -28,6 +28,12 @@ std::wstring TemporaryPathFor(std::wstring_view devicePath, int attempt) {
     return path;
 }
 
+std::wstring BackupPathFor(std::wstring_view devicePath) {
+    std::wstring path = TemporaryPathFor(devicePath, 0);
+    path.replace(path.size() - 2, 2, L"~~");
+    return path;
+}
+
 std::wstring TemporarySearchPatternFor(std::wstring_view devicePath) {
     std::wstring pattern = TemporaryPathFor(devicePath, 0);
     pattern.resize(pattern.size() - 2);

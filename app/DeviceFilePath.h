@@ -19,6 +19,10 @@ inline constexpr int kTemporaryNameCount = 36 * 36;
 // (".dev" becomes ".~" and two base-36 digits).
 std::wstring TemporaryPathFor(std::wstring_view devicePath, int attempt);
 
+// Where the device file steps aside while a temporary takes its place, where the system
+// cannot replace a file in one step: the same length, and never a temporary's name.
+std::wstring BackupPathFor(std::wstring_view devicePath);
+
 // A directory search pattern that finds at least every temporary of devicePath.
 std::wstring TemporarySearchPatternFor(std::wstring_view devicePath);
 

@@ -9,6 +9,8 @@
 #include "app/DeviceFilePath.h"
 #include "app/DeviceFileText.h"
 #include "framework/File.h"
+#include "framework/SystemCalls.h"
+#include "framework/WindowsFamily.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ class PendingFile {
 public:
     PendingFile() = default;
     ~PendingFile() {
-        if (!m_path.empty()) DeleteFileW(m_path.c_str());
+        if (!m_path.empty()) DeleteFileAt(m_path);
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -33,44 +35,49 @@ private:
     std::wstring m_path;
 };
 
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : m_handle(handle) {}
-    ~FindHandle() {
-        if (m_handle != INVALID_HANDLE_VALUE) FindClose(m_handle);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 std::vector<std::wstring> ExistingTemporaries(const std::wstring& devicePath) {
     std::vector<std::wstring> paths;
     const std::wstring directory = ModuleDirectoryOf(devicePath);
-    WIN32_FIND_DATAW found;
-    FindHandle search(FindFirstFileW(TemporarySearchPatternFor(devicePath).c_str(), &found));
-    if (search.Get() == INVALID_HANDLE_VALUE) return paths;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        std::wstring path = directory + found.cFileName;
+    for (const std::wstring& name : FileNamesMatching(TemporarySearchPatternFor(devicePath))) {
+        std::wstring path = directory + name;
         if (IsTemporaryPathOf(devicePath, path)) paths.push_back(std::move(path));
-    } while (FindNextFileW(search.Get(), &found));
+    }
     return paths;
 }
 
-// Deletes the temporaries that an interrupted earlier run left behind. A writer holds its
-// temporary open until it has become the device file, so the exclusive open below fails
-// on every temporary that is still being written.
+// Deletes the temporaries that interrupted earlier runs left behind. A writer holds its
+// temporary open (on the NT family until it has become the device file), so the exclusive
+// opens below fail on every temporary that is still being written.
 void ReclaimStaleTemporaries(const std::wstring& devicePath) {
+    const bool deleteOnClose = RunsOnWindowsNT();  // the 9x family has no such open
     for (const std::wstring& path : ExistingTemporaries(devicePath)) {
-        HANDLE stale = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
+        HANDLE stale =
+            deleteOnClose
+                ? CreateFileAt(path, DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE)
+                : CreateFileAt(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0);
+        if (stale == INVALID_HANDLE_VALUE) continue;
+        CloseHandle(stale);
+        if (!deleteOnClose) DeleteFileAt(path);
     }
+}
+
+// The 9x family cannot replace a file in one step. The earlier text or the new one exists
+// at every moment: the device file steps aside to its backup name, the temporary takes its
+// place, then the backup goes.
+bool ReplaceInSteps(const std::wstring& temporary, const std::wstring& devicePath) {
+    const std::wstring backup = BackupPathFor(devicePath);
+    const bool hadDeviceFile = FileAttributesAt(devicePath) != INVALID_FILE_ATTRIBUTES;
+    if (hadDeviceFile) {
+        // A backup beside a device file is left from an interrupted run: the device file is newer.
+        DeleteFileAt(backup);
+        if (!RenameFile(devicePath, backup)) return false;
+    }
+    if (!RenameFile(temporary, devicePath)) {
+        if (hadDeviceFile) RenameFile(backup, devicePath);
+        return false;
+    }
+    DeleteFileAt(backup);
+    return true;
 }
 
 // Opens a temporary sibling of devicePath that did not exist before; names still taken are
@@ -92,17 +99,16 @@ bool CreateTemporary(const std::wstring& devicePath, CFile& file, PendingFile& p
 }
 
 bool IsReadOnly(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = FileAttributesAt(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 }  // namespace
 
 std::wstring GetModuleDirectory() {
-    wchar_t buffer[file_open::kMaxPathUnits];
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, file_open::kMaxPathUnits);
-    if (length == 0 || length >= file_open::kMaxPathUnits) return {};
-    return ModuleDirectoryOf(std::wstring_view(buffer, length));
+    const std::wstring path = ModuleFileName();
+    if (path.empty() || path.size() >= file_open::kMaxPathUnits) return {};
+    return ModuleDirectoryOf(path);
 }
 
 bool ReplaceDeviceFile(const std::wstring& devicePath, std::string_view text) {
@@ -116,13 +122,16 @@ bool ReplaceDeviceFile(const std::wstring& devicePath, std::string_view text) {
     file.SetFilePath(devicePath);
     file.Write(text.data(), static_cast<unsigned>(text.size()));
     file.Flush();
-    // Still open while it is renamed, so that no other run ever finds it unheld.
-    if (!MoveFileExW(pending.Path().c_str(), devicePath.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return false;
+    if (RunsOnWindowsNT()) {
+        // Still open while it is renamed, so that no other run ever finds it unheld.
+        if (!ReplaceFileByRename(pending.Path(), devicePath)) return false;
+        pending.Keep();
+        file.Close();
+        return true;
     }
-    pending.Keep();
     file.Close();
+    if (!ReplaceInSteps(pending.Path(), devicePath)) return false;
+    pending.Keep();
     return true;
 }
 

@@ -3,12 +3,12 @@
 #include "app/DeviceFileWriter.h"
 #include "app/IconPlacement.h"
 #include "framework/PaintDC.h"
+#include "framework/SystemCalls.h"
 #include "framework/WinApp.h"
 #include "netadapters/AdapterList.h"
 
 CVarnolDlg::CVarnolDlg(HWND parent)
-    : CDialog(IDD, parent),
-      m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+    : CDialog(IDD, parent), m_hIcon(LoadIconResource(IDR_MAINFRAME)) {}
 
 CVarnolDlg::~CVarnolDlg() = default;
 
@@ -52,13 +52,13 @@ BOOL CVarnolDlg::OnInitDialog() {
     if (HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE)) {
         const std::wstring about = LoadResourceString(IDS_ABOUTBOX);
         if (!about.empty()) {
-            AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-            AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+            AppendMenuText(systemMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuText(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
     }
 
-    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
-    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    SendWindowMessage(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendWindowMessage(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
     m_adapterList.RemoveAll();
     BuildAdapterList(m_adapterList);
@@ -83,7 +83,7 @@ void CVarnolDlg::OnPaint() {
         return;
     }
     CPaintDC dc(m_hWnd);
-    SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    SendWindowMessage(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
     const int cxIcon = GetSystemMetrics(SM_CXICON);
     const int cyIcon = GetSystemMetrics(SM_CYICON);
     RECT rect{};

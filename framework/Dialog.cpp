@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/FileException.h"
+#include "framework/SystemCalls.h"
 #include "framework/WinApp.h"
 
 namespace {
@@ -36,8 +37,8 @@ CDialog::CDialog(UINT templateId, HWND parent) : m_nIDTemplate(templateId), m_hW
 CDialog::~CDialog() = default;
 
 INT_PTR CDialog::DoModal() {
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nIDTemplate), m_hWndParent,
-                           DialogProc, reinterpret_cast<LPARAM>(this));
+    return DialogBoxFromTemplate(m_nIDTemplate, m_hWndParent, DialogProc,
+                                 reinterpret_cast<LPARAM>(this));
 }
 
 void CDialog::EndDialog(INT_PTR result) { ::EndDialog(m_hWnd, result); }
@@ -92,7 +93,7 @@ BOOL CDialog::HandleInitDialog() {
     RECT after{};
     GetWindowRect(m_hWnd, &after);
     // A dialog that placed itself keeps its place; any other opens in the middle.
-    if (EqualRect(&before, &after) && (GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD) == 0) {
+    if (EqualRect(&before, &after) && (GetWindowValue(m_hWnd, GWL_STYLE) & WS_CHILD) == 0) {
         CenterInWorkArea();
     }
     return result;
@@ -108,7 +109,7 @@ void CDialog::CenterInWorkArea() {
     } else {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof(monitor);
-        if (!GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        if (!MonitorInfoOf(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
             return;
         }
         area = monitor.rcWork;
@@ -151,7 +152,7 @@ INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (!handled) return FALSE;
     if (AnswersDirectly(message)) return static_cast<INT_PTR>(result);
-    SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
+    SetWindowValue(m_hWnd, DWLP_MSGRESULT, result);
     return TRUE;
 }
 
@@ -160,14 +161,14 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     if (message == WM_INITDIALOG) {
         dialog = reinterpret_cast<CDialog*>(lParam);
         dialog->m_hWnd = hWnd;
-        SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
+        SetWindowValue(hWnd, DWLP_USER, lParam);
     } else {
-        dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(hWnd, DWLP_USER));
+        dialog = reinterpret_cast<CDialog*>(GetWindowValue(hWnd, DWLP_USER));
     }
     if (dialog == nullptr) return FALSE;  // WM_SETFONT and others before WM_INITDIALOG
     const INT_PTR answer = dialog->Dispatch(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hWnd, DWLP_USER, 0);
+        SetWindowValue(hWnd, DWLP_USER, 0);
         dialog->m_hWnd = nullptr;
     }
     return answer;

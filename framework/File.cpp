@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <utility>
 
+#include "framework/SystemCalls.h"
+
 CFile::~CFile() { Abort(); }
 
 bool CFile::Open(const wchar_t* fileName, unsigned openFlags, CFileException* error) {
@@ -16,8 +18,8 @@ bool CFile::Open(const wchar_t* fileName, unsigned openFlags, CFileException* er
     SECURITY_ATTRIBUTES security{};
     security.nLength = sizeof(security);
     security.bInheritHandle = parameters.inheritHandle ? TRUE : FALSE;
-    m_hFile = CreateFileW(fileName, parameters.access, parameters.shareMode, &security,
-                          parameters.disposition, parameters.attributes, nullptr);
+    m_hFile = CreateFileAt(m_strFileName, parameters.access, parameters.shareMode, &security,
+                           parameters.disposition, parameters.attributes);
     if (m_hFile == INVALID_HANDLE_VALUE) {
         const long osError = static_cast<long>(GetLastError());
         if (error) {

@@ -1,25 +1,13 @@
 #include "framework/WinApp.h"
 
 #include "framework/ModulePath.h"
+#include "framework/StringTable.h"
+#include "framework/SystemCalls.h"
 
 namespace {
 
 constexpr UINT kAppTitleStringId = 0xE000;
 CWinApp* g_app = nullptr;
-
-std::wstring ModuleFileName() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 }  // namespace
 
@@ -37,9 +25,9 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 int CWinApp::Run() {
     MSG message;
     BOOL result;
-    while ((result = GetMessageW(&message, nullptr, 0, 0)) != 0 && result != -1) {
+    while ((result = GetNextMessage(&message)) != 0 && result != -1) {
         TranslateMessage(&message);
-        DispatchMessageW(&message);
+        DispatchWindowMessage(&message);
     }
     const int exitCode = ExitInstance();
     return result == 0 ? static_cast<int>(message.wParam) : exitCode;
@@ -64,11 +52,17 @@ int AppMessageBox(HWND owner, const std::wstring& text, UINT type) {
     return MessageBoxW(owner, text.c_str(), AppName().c_str(), type);
 }
 
+// Read from the resource itself: the 9x family implements FindResourceW but not LoadStringW,
+// and its LoadStringA would lose what the code page cannot hold.
 std::wstring LoadResourceString(UINT id) {
-    const wchar_t* text = nullptr;
-    // With a zero length LoadStringW hands out the resource's own read-only text.
-    const int length =
-        LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0 || text == nullptr) return {};
-    return std::wstring(text, static_cast<std::size_t>(length));
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id / kStringsPerBlock + 1),
+                                MAKEINTRESOURCEW(6));  // RT_STRING
+    if (found == nullptr) return {};
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (data == nullptr) return {};
+    const std::span<const std::uint8_t> block(static_cast<const std::uint8_t*>(data),
+                                              SizeofResource(module, found));
+    return StringTableEntry(block, id % kStringsPerBlock);
 }

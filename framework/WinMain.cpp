@@ -4,7 +4,9 @@
 
 #include "framework/WinApp.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+// The ANSI entry point: the runtime's wide start-up would call GetStartupInfoW, a stub that
+// fails on the 9x family. The program takes no command line.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     CWinApp* app = CurrentApp();
     if (app == nullptr) return -1;
     try {

@@ -1,13 +1,45 @@
-#include <windows.h>
-
 #include <iphlpapi.h>
+#include <windows.h>
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "netadapters/AdaptersInfo.h"
 
 namespace netadapters {
+
+namespace {
+
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(HMODULE module) : m_module(module) {}
+    ~LoadedLibrary() {
+        if (m_module) FreeLibrary(m_module);
+    }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    HMODULE Get() const { return m_module; }
+
+private:
+    HMODULE m_module;
+};
+
+// The system's own IP Helper, by its full path: IPHLPAPI.DLL is no known DLL, so a file of
+// that name beside the program would otherwise be loaded in its place. The altered search
+// path makes its own dependencies come from the system directory too.
+HMODULE LoadSystemIpHelper() {
+    char directory[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::string path(directory, length);
+    if (path.back() != '\\') path += '\\';
+    path += "IPHLPAPI.DLL";
+    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+}  // namespace
 
 // Records are 648 bytes where the lease times are 64-bit and 640 where they are 32-bit
 // (Wine's 32-bit IP Helper), so no record size is assumed: a record only has to hold the
@@ -21,8 +53,13 @@ static_assert(offsetof(IP_ADAPTER_INFO, Address) + MAX_ADAPTER_ADDRESS_LENGTH ==
 static_assert(offsetof(IP_ADAPTER_INFO, LeaseObtained) >= kFieldsReadSize);
 
 std::uint32_t QueryAdaptersInfo(std::uint8_t* buffer, std::uint32_t& size) {
+    const LoadedLibrary library(LoadSystemIpHelper());
+    if (library.Get() == nullptr) return ERROR_MOD_NOT_FOUND;
+    const auto getAdaptersInfo = reinterpret_cast<decltype(&GetAdaptersInfo)>(
+        reinterpret_cast<void*>(GetProcAddress(library.Get(), "GetAdaptersInfo")));
+    if (getAdaptersInfo == nullptr) return ERROR_PROC_NOT_FOUND;
     ULONG length = size;
-    const DWORD result = GetAdaptersInfo(reinterpret_cast<PIP_ADAPTER_INFO>(buffer), &length);
+    const DWORD result = getAdaptersInfo(reinterpret_cast<PIP_ADAPTER_INFO>(buffer), &length);
     size = length;
     return result;
 }

@@ -64,6 +64,8 @@ TEST(TemporaryPathFor, OnlyItsOwnNamesCountAsTemporariesOfADeviceFile) {
         SCOPED_TRACE(&c - cases);
         EXPECT_EQ(IsTemporaryPathOf(device, c.candidate), c.ours);
     }
+    EXPECT_EQ(BackupPathFor(device), L"C:\\T\\00-1A.~~~");
+    EXPECT_FALSE(IsTemporaryPathOf(device, BackupPathFor(device)));
 }
 
 TEST(CenteredIconOffset, RoundsUpHalvesAndTruncatesTowardZero) {

@@ -1,0 +1,166 @@
+#include "framework/SystemCalls.h"
+
+#include "framework/SystemText.h"
+#include "framework/WindowsFamily.h"
+
+namespace {
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : m_handle(handle) {}
+    ~FindHandle() {
+        if (m_handle != INVALID_HANDLE_VALUE) FindClose(m_handle);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+    HANDLE Get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+template <typename FindData>
+void AddFileName(const FindData& found, std::vector<std::wstring>& names) {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+    if constexpr (sizeof(found.cFileName[0]) == sizeof(wchar_t)) {
+        names.emplace_back(found.cFileName);
+    } else {
+        names.push_back(FromSystemCodePage(found.cFileName));
+    }
+}
+
+HINSTANCE ProgramInstance() { return GetModuleHandleA(nullptr); }
+
+}  // namespace
+
+HANDLE CreateFileAt(const std::wstring& path, DWORD access, DWORD shareMode,
+                    SECURITY_ATTRIBUTES* security, DWORD disposition, DWORD flags) {
+    if (RunsOnWindowsNT()) {
+        return CreateFileW(path.c_str(), access, shareMode, security, disposition, flags, nullptr);
+    }
+    // The 9x family knows neither sharing for deletion nor deletion on close.
+    return CreateFileA(ToSystemCodePage(path).c_str(), access, shareMode & ~FILE_SHARE_DELETE,
+                       security, disposition, flags & ~FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+bool DeleteFileAt(const std::wstring& path) {
+    if (RunsOnWindowsNT()) return DeleteFileW(path.c_str()) != FALSE;
+    return DeleteFileA(ToSystemCodePage(path).c_str()) != FALSE;
+}
+
+DWORD FileAttributesAt(const std::wstring& path) {
+    if (RunsOnWindowsNT()) return GetFileAttributesW(path.c_str());
+    return GetFileAttributesA(ToSystemCodePage(path).c_str());
+}
+
+std::vector<std::wstring> FileNamesMatching(const std::wstring& pattern) {
+    std::vector<std::wstring> names;
+    if (RunsOnWindowsNT()) {
+        WIN32_FIND_DATAW found;
+        FindHandle search(FindFirstFileW(pattern.c_str(), &found));
+        if (search.Get() == INVALID_HANDLE_VALUE) return names;
+        do AddFileName(found, names);
+        while (FindNextFileW(search.Get(), &found));
+    } else {
+        WIN32_FIND_DATAA found;
+        FindHandle search(FindFirstFileA(ToSystemCodePage(pattern).c_str(), &found));
+        if (search.Get() == INVALID_HANDLE_VALUE) return names;
+        do AddFileName(found, names);
+        while (FindNextFileA(search.Get(), &found));
+    }
+    return names;
+}
+
+bool RenameFile(const std::wstring& from, const std::wstring& to) {
+    if (RunsOnWindowsNT()) return MoveFileW(from.c_str(), to.c_str()) != FALSE;
+    return MoveFileA(ToSystemCodePage(from).c_str(), ToSystemCodePage(to).c_str()) != FALSE;
+}
+
+bool ReplaceFileByRename(const std::wstring& from, const std::wstring& to) {
+    // Looked up, not imported: the 9x loader would refuse a program that imports it.
+    using MoveFileExFunction = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+    HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
+    const auto moveFileEx = kernel ? reinterpret_cast<MoveFileExFunction>(reinterpret_cast<void*>(
+                                         GetProcAddress(kernel, "MoveFileExW")))
+                                   : nullptr;
+    if (!RunsOnWindowsNT() || moveFileEx == nullptr) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return false;
+    }
+    return moveFileEx(from.c_str(), to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+std::wstring ModuleFileName() {
+    if (RunsOnWindowsNT()) {
+        std::wstring path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length =
+                GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            if (length == 0) return {};
+            if (length < path.size()) return path.substr(0, length);
+            path.resize(path.size() * 2);
+        }
+    }
+    std::string path(MAX_PATH, '\0');
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return {};
+    return FromSystemCodePage(std::string_view(path.data(), length));
+}
+
+INT_PTR DialogBoxFromTemplate(UINT templateId, HWND parent, DLGPROC procedure, LPARAM parameter) {
+    if (RunsOnWindowsNT()) {
+        return DialogBoxParamW(ProgramInstance(), MAKEINTRESOURCEW(templateId), parent, procedure,
+                               parameter);
+    }
+    return DialogBoxParamA(ProgramInstance(), MAKEINTRESOURCEA(templateId), parent, procedure,
+                           parameter);
+}
+
+LONG_PTR GetWindowValue(HWND window, int index) {
+    return RunsOnWindowsNT() ? GetWindowLongPtrW(window, index) : GetWindowLongPtrA(window, index);
+}
+
+LONG_PTR SetWindowValue(HWND window, int index, LONG_PTR value) {
+    return RunsOnWindowsNT() ? SetWindowLongPtrW(window, index, value)
+                             : SetWindowLongPtrA(window, index, value);
+}
+
+LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return RunsOnWindowsNT() ? SendMessageW(window, message, wParam, lParam)
+                             : SendMessageA(window, message, wParam, lParam);
+}
+
+LRESULT SendTextMessage(HWND window, UINT message, WPARAM wParam, const wchar_t* text) {
+    if (RunsOnWindowsNT()) {
+        return SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(text));
+    }
+    const std::string converted = ToSystemCodePage(text ? text : L"");
+    return SendMessageA(window, message, wParam,
+                        text ? reinterpret_cast<LPARAM>(converted.c_str()) : 0);
+}
+
+BOOL AppendMenuText(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* text) {
+    if (RunsOnWindowsNT()) return AppendMenuW(menu, flags, id, text);
+    if (text == nullptr) return AppendMenuA(menu, flags, id, nullptr);
+    return AppendMenuA(menu, flags, id, ToSystemCodePage(text).c_str());
+}
+
+HICON LoadIconResource(UINT iconId) {
+    if (RunsOnWindowsNT()) return LoadIconW(ProgramInstance(), MAKEINTRESOURCEW(iconId));
+    return LoadIconA(ProgramInstance(), MAKEINTRESOURCEA(iconId));
+}
+
+BOOL MonitorInfoOf(HMONITOR monitor, MONITORINFO* info) {
+    return RunsOnWindowsNT() ? GetMonitorInfoW(monitor, info) : GetMonitorInfoA(monitor, info);
+}
+
+BOOL GetNextMessage(MSG* message) {
+    return RunsOnWindowsNT() ? GetMessageW(message, nullptr, 0, 0)
+                             : GetMessageA(message, nullptr, 0, 0);
+}
+
+LRESULT DispatchWindowMessage(const MSG* message) {
+    return RunsOnWindowsNT() ? DispatchMessageW(message) : DispatchMessageA(message);
+}

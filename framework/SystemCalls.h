@@ -1,0 +1,36 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The system calls of the program that take or give text, or whose window is ANSI on the
+// 9x family: the wide function on the NT family, its ANSI twin with the system code page on
+// the 9x family, where the wide ones are stubs that fail.
+
+HANDLE CreateFileAt(const std::wstring& path, DWORD access, DWORD shareMode,
+                    SECURITY_ATTRIBUTES* security, DWORD disposition, DWORD flags);
+bool DeleteFileAt(const std::wstring& path);
+DWORD FileAttributesAt(const std::wstring& path);
+// The names (without directory) of the files, not directories, that match pattern.
+std::vector<std::wstring> FileNamesMatching(const std::wstring& pattern);
+// Renames a file; fails when `to` exists.
+bool RenameFile(const std::wstring& from, const std::wstring& to);
+// Replaces `to` by `from` in one step (NT family only: the 9x family has no such call).
+bool ReplaceFileByRename(const std::wstring& from, const std::wstring& to);
+// The full path of the running executable; empty when it cannot be read.
+std::wstring ModuleFileName();
+
+INT_PTR DialogBoxFromTemplate(UINT templateId, HWND parent, DLGPROC procedure, LPARAM parameter);
+LONG_PTR GetWindowValue(HWND window, int index);
+LONG_PTR SetWindowValue(HWND window, int index, LONG_PTR value);
+// A message whose parameters carry no text.
+LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A message whose lParam is a text the window reads.
+LRESULT SendTextMessage(HWND window, UINT message, WPARAM wParam, const wchar_t* text);
+BOOL AppendMenuText(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* text);
+HICON LoadIconResource(UINT iconId);
+BOOL MonitorInfoOf(HMONITOR monitor, MONITORINFO* info);
+BOOL GetNextMessage(MSG* message);
+LRESULT DispatchWindowMessage(const MSG* message);
