@@ -196,9 +196,10 @@ e2e_processor_block() {
 }
 
 # Checks a device file: 137 bytes of 46 spaced upper-case pairs, this processor's block,
-# then the disk part Wine's SCSI-only disk yields: "SCSI", a zero byte and zeros.
+# then the disk block given as 26 spaced pairs; by default the one Wine's SCSI-only disk
+# yields: "SCSI", a zero byte and zeros.
 e2e_expect_device_file() {
-    local file=$1 text
+    local file=$1 disk=${2:-"53 43 53 49$(printf ' 00%.0s' {1..22})"} text
     [ -f "$file" ] || e2e_fail "no device file $file"
     e2e_expect_eq "size of $(basename "$file")" 137 "$(stat -c %s "$file")"
     text=$(cat "$file")
@@ -207,7 +208,7 @@ e2e_expect_device_file() {
     local block
     block=$(e2e_processor_block) || { echo "$block"; exit 1; }
     e2e_expect_eq "processor block" "$block" "${text:0:59}"
-    e2e_expect_eq "disk block" "53 43 53 49$(printf ' 00%.0s' {1..22})" "${text:60}"
+    e2e_expect_eq "disk block" "$disk" "${text:60}"
 }
 
 # Files in DIR besides the program, one name per line.

@@ -1,0 +1,61 @@
+# Windows 98 mode with the disk-information VxD present (tests/morvex, told by morvex.cfg what
+# machine to show): the program takes its disk block from the enciphered exchange with the
+# driver. It scans the eight slots in order, passing over drives whose controller or presence
+# flag is off and drives that are removable; it opens the driver at most ten times, so nine
+# refused opens still end in the disk, ten in the failure message and no file.
+source "$(dirname "$0")/../lib.sh"
+e2e_session
+
+vxd=$VARNOL_BUILD/windows/tests/morvex/morvex.vxd
+[ -f "$vxd" ] || e2e_fail "no $vxd: build the Windows tree first"
+e2e_default_mac
+e2e_on_exit "wine reg delete 'HKCU\\Software\\Wine' /v Version /f >/dev/null 2>&1"
+wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 ||
+    e2e_fail "cannot write the registry"
+
+dir=$(e2e_workdir)
+cp "$vxd" "$dir/"
+
+wd='slot 0: serial "     WD-WMAM9A123456" model "WDC WD800JB-00JJC0" firmware "05.01C05"
+        config 0x0040 cylinders 16383 heads 16 sectors 63'
+wd=${wd//$'\n'/}
+# "     WD-WMAM9A123456", then heads 16 twice and 63 sectors per track, each high byte first.
+wd_block='20 20 20 20 20 57 44 2D 57 4D 41 4D 39 41 31 32 33 34 35 36 00 10 00 10 00 3F'
+
+# The get action against the machine that $1 describes; expects the message $2 and, after
+# success, the disk block $3.
+get_with() {
+    local config=$1 message=$2 block=${3:-}
+    rm -f "$dir/$mac.dev" "$dir/morvex.err"
+    printf '%s\n' "$config" >"$dir/morvex.cfg"
+    e2e_launch "$dir"
+    drv click 1
+    [ -e "$dir/morvex.err" ] && e2e_fail "fixture: $(cat "$dir/morvex.err")"
+    e2e_expect_box "$message"
+    if [ -n "$block" ]; then
+        e2e_expect_device_file "$dir/$mac.dev" "$block"
+    else
+        e2e_expect_eq "files written" "morvex.cfg morvex.vxd" "$(e2e_other_files "$dir" | xargs)"
+    fi
+    drv key esc + waitexit 10000
+}
+
+e2e_say "one disk, master of the primary controller"
+get_with "$wd" "获取硬件信息成功！" "$wd_block"
+
+e2e_say "the disk behind an absent controller, a removable drive and a flagged-off drive first"
+get_with 'controller 0: absent
+slot 0: serial "WD-WMAM9A123456" model "WDC WD800JB-00JJC0"
+slot 2: serial "SL0T2REMOVABLE" model "IOMEGA ZIP 100" config 0x0080
+slot 3: absent serial "SL0T3ABSENT" model "Maxtor 6Y080L0"
+slot 5: serial "Y2HQ4FRE" model "Maxtor 6E040L0" config 0x0040 cylinders 14848 heads 15 sectors 63' \
+    "获取硬件信息成功！" \
+    '59 32 48 51 34 46 52 45 20 20 20 20 20 20 20 20 20 20 20 20 00 0F 00 0F 00 3F'
+
+e2e_say "nine refused opens of the driver, the tenth answers"
+get_with "refuse 9
+$wd" "获取硬件信息成功！" "$wd_block"
+
+e2e_say "ten refused opens"
+get_with "refuse 10
+$wd" "获取硬件信息失败！"
