@@ -107,12 +107,8 @@ void CDialog::CenterInWorkArea() {
     if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner)) {
         GetWindowRect(owner, &area);
     } else {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof(monitor);
-        if (!MonitorInfoOf(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-            return;
-        }
-        area = monitor.rcWork;
+        area = WorkAreaNear(m_hWnd);
+        if (IsRectEmpty(&area)) return;
     }
     const LONG width = window.right - window.left;
     const LONG height = window.bottom - window.top;

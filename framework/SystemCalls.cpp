@@ -152,8 +152,28 @@ HICON LoadIconResource(UINT iconId) {
     return LoadIconA(ProgramInstance(), MAKEINTRESOURCEA(iconId));
 }
 
-BOOL MonitorInfoOf(HMONITOR monitor, MONITORINFO* info) {
-    return RunsOnWindowsNT() ? GetMonitorInfoW(monitor, info) : GetMonitorInfoA(monitor, info);
+RECT WorkAreaNear(HWND window) {
+    using MonitorFromWindowFunction = HMONITOR(WINAPI*)(HWND, DWORD);
+    using GetMonitorInfoFunction = BOOL(WINAPI*)(HMONITOR, MONITORINFO*);
+    HMODULE user = GetModuleHandleA("USER32.DLL");
+    const auto monitorFromWindow = reinterpret_cast<MonitorFromWindowFunction>(
+        reinterpret_cast<void*>(user ? GetProcAddress(user, "MonitorFromWindow") : nullptr));
+    const auto getMonitorInfo = reinterpret_cast<GetMonitorInfoFunction>(reinterpret_cast<void*>(
+        user ? GetProcAddress(user, RunsOnWindowsNT() ? "GetMonitorInfoW" : "GetMonitorInfoA")
+             : nullptr));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (monitorFromWindow && getMonitorInfo &&
+        getMonitorInfo(monitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        return monitor.rcWork;
+    }
+    RECT area{};
+    if (RunsOnWindowsNT()) {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    } else {
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    }
+    return area;
 }
 
 BOOL GetNextMessage(MSG* message) {
