@@ -59,3 +59,9 @@ $wd" "获取硬件信息成功！" "$wd_block"
 e2e_say "ten refused opens"
 get_with "refuse 10
 $wd" "获取硬件信息失败！"
+
+# A failed request leaves the answer buffer as it was, all zero; deciphered, those zeros would
+# be bare keystream, which the program must not take for a disk.
+e2e_say "every request fails"
+get_with "fail all
+$wd" "获取硬件信息失败！"

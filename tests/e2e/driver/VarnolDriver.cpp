@@ -5,6 +5,7 @@
 //   launch PATH        start a program, wait until its dialog answers: "ready ms=.. pid=.."
 //   wait | alive       find the dialog / check that it still answers
 //   combo              entries of the drop-down (control 129) and the selected index
+//   controls           the dialog's controls in child order: "control ID CLASS TEXT"
 //   select I           select entry I and notify the dialog (CBN_SELCHANGE), as the control does
 //   click ID           BM_CLICK, posted, on a control of the dialog
 //   clickboth PID ID   the same on the dialog of process PID too, right after, so that both
@@ -128,6 +129,13 @@ void PrintBox(HWND box) {
     }
 }
 
+BOOL CALLBACK PrintControlLine(HWND control, LPARAM) {
+    Line(
+        "control " + std::to_string(GetDlgCtrlID(control)) + " " + Utf8(driver::ClassName(control)),
+        driver::WindowText(control));
+    return TRUE;
+}
+
 BOOL CALLBACK PrintWindowLine(HWND window, LPARAM) {
     Line("window pid=" + std::to_string(driver::ProcessOf(window)) + " visible=" +
          (IsWindowVisible(window) ? "1" : "0") + " class=" + Utf8(driver::ClassName(window)) +
@@ -175,6 +183,8 @@ void Run(Session& session, const Args& args) {
         Line("count " + std::to_string(count));
         for (int i = 0; i < count; ++i) Line("item " + std::to_string(i), ComboText(combo, i));
         Line("selected " + std::to_string(SendMessageW(combo, CB_GETCURSEL, 0, 0)));
+    } else if (command == L"controls") {
+        EnumChildWindows(Dialog(session), PrintControlLine, 0);
     } else if (command == L"select") {
         const int index = static_cast<int>(Number(args, 1, "index"));
         HWND combo = Control(session, 129);
