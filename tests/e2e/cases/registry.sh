@@ -1,7 +1,8 @@
 # A PCI "PnpInstanceID" in the prefix's registry for one adapter puts it first and selects it;
 # "获取" then writes that adapter's file. Interfaces with known addresses in a network namespace
 # of their own make the order observable: Wine lists them by interface index and names each
-# "{<index as 8 hex digits>-0000-0000-0000-4E6574446576}".
+# "{<index as 8 hex digits>-0000-0000-0000-4E6574446576}". The same holds on the 9x family,
+# where the keys and values are read through the ANSI functions.
 source "$(dirname "$0")/../lib.sh"
 e2e_in_new_netns "$@"
 e2e_session
@@ -33,3 +34,12 @@ e2e_expect_eq "selected entry" 0 "$(e2e_field selected)"
 drv click 1
 e2e_expect_box "获取硬件信息成功！"
 e2e_expect_eq "files written" "${macs[1]}.dev" "$(e2e_other_files "$dir")"
+drv click 2 + waitexit
+
+key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
+e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
+wine reg add "$key" /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 || e2e_fail "cannot write the registry"
+e2e_launch "$dir"
+drv combo
+e2e_expect_eq "Windows 98: first two entries with e2e1 physical" \
+    "$(printf '%s\n' "${macs[1]}" "${macs[0]}")" "$(e2e_combo_items | head -n 2)"
