@@ -1,5 +1,6 @@
-#include <iphlpapi.h>
 #include <windows.h>
+
+#include <iphlpapi.h>
 
 #include <cstddef>
 #include <cstring>
