@@ -8,20 +8,17 @@ source "$(dirname "$0")/../lib.sh"
 e2e_session
 e2e_default_mac
 
-vxd=$VARNOL_BUILD/windows/tests/morvex/morvex.vxd
-[ -f "$vxd" ] || e2e_fail "no $vxd: build the Windows tree first"
-key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
-e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
-wine reg add "$key" /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 || e2e_fail "cannot write the registry"
+e2e_require_morvex
+e2e_program_version win98
 
 dir=$E2E_ROOT/work/win98-ansi
 mkdir -p "$dir"
 mountpoint -q "$dir" && umount "$dir"
 rm -rf "${dir:?}"/*
-size=$((($(stat -c %s "$E2E_EXE") + $(stat -c %s "$vxd")) / 1024 + 64))
+size=$((($(stat -c %s "$E2E_EXE") + $(stat -c %s "$E2E_MORVEX")) / 1024 + 64))
 mount -t tmpfs -o size=${size}k tmpfs "$dir" || e2e_skip "cannot mount a tmpfs here"
 e2e_on_exit "umount '$dir'"
-cp "$E2E_EXE" "$vxd" "$dir/"
+cp "$E2E_EXE" "$E2E_MORVEX" "$dir/"
 printf '%s\n' 'slot 0: serial "S98ANSI7" model "MORVEX 98 DISK" heads 15 sectors 63' >"$dir/morvex.cfg"
 # "S98ANSI7" padded with spaces to 20, as the drive stores it; 15 heads twice and 63 sectors,
 # each high byte first.
