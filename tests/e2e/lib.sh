@@ -153,6 +153,21 @@ e2e_default_mac() {
     [ -n "$mac" ] || e2e_skip "this machine has no network adapter besides loopback"
 }
 
+# The Windows version that Wine shows the program alone (win98, win2k, winxp, win7, win10);
+# the driver keeps Wine's own. Undone when the case ends.
+e2e_program_version() {
+    local key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
+    [ ${#E2E_VERSION_SET} -gt 0 ] || e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
+    E2E_VERSION_SET=1
+    wine reg add "$key" /v Version /t REG_SZ /d "$1" /f >/dev/null 2>&1 ||
+        e2e_fail "cannot write the registry"
+}
+E2E_VERSION_SET=
+
+# The simulated Windows 9x disk driver, built by the Windows test tree.
+E2E_MORVEX=$VARNOL_BUILD/windows/tests/morvex/morvex.vxd
+e2e_require_morvex() { [ -f "$E2E_MORVEX" ] || e2e_fail "no $E2E_MORVEX: build the Windows tree first"; }
+
 # The combo box entries from the last `combo` output, one per line.
 e2e_combo_items() { printf '%s\n' "$E2E_OUT" | sed -n 's/^item [0-9]* //p; s/^item [0-9]*$//p'; }
 

@@ -36,9 +36,7 @@ e2e_expect_box "获取硬件信息成功！"
 e2e_expect_eq "files written" "${macs[1]}.dev" "$(e2e_other_files "$dir")"
 drv click 2 + waitexit
 
-key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
-e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
-wine reg add "$key" /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 || e2e_fail "cannot write the registry"
+e2e_program_version win98
 e2e_launch "$dir"
 drv combo
 e2e_expect_eq "Windows 98: first two entries with e2e1 physical" \

@@ -5,12 +5,9 @@ source "$(dirname "$0")/../lib.sh"
 e2e_session
 e2e_default_mac
 
-key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
-e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
 dir=$(e2e_workdir)
 for version in win2k winxp win7 win10; do
-    wine reg add "$key" /v Version /t REG_SZ /d "$version" /f >/dev/null 2>&1 ||
-        e2e_fail "cannot write the registry"
+    e2e_program_version "$version"
     e2e_launch "$dir"
     drv combo
     e2e_expect_eq "$version: drop-down entries" "$(e2e_machine_adapters)" "$(e2e_combo_items)"

@@ -6,14 +6,11 @@ source "$(dirname "$0")/../lib.sh"
 e2e_session
 e2e_default_mac
 
-vxd=$VARNOL_BUILD/windows/tests/morvex/morvex.vxd
-[ -f "$vxd" ] || e2e_fail "no $vxd: build the Windows tree first"
-key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
-e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
-wine reg add "$key" /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 || e2e_fail "cannot write the registry"
+e2e_require_morvex
+e2e_program_version win98
 
 dir=$(e2e_workdir)
-cp "$vxd" "$dir/"
+cp "$E2E_MORVEX" "$dir/"
 trace=$E2E_ROOT/work/win98-relay.trace
 # The program inherits the launching driver's logging and its standard error.
 E2E_OUT=$(WINEDEBUG=+pid,+relay wine "$E2E_DRIVER" --caption "$(varnol_driver_encode "$E2E_CAPTION")" \
