@@ -157,7 +157,7 @@ e2e_default_mac() {
 # the driver keeps Wine's own. Undone when the case ends.
 e2e_program_version() {
     local key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
-    [ ${#E2E_VERSION_SET} -gt 0 ] || e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
+    [ -n "$E2E_VERSION_SET" ] || e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
     E2E_VERSION_SET=1
     wine reg add "$key" /v Version /t REG_SZ /d "$1" /f >/dev/null 2>&1 ||
         e2e_fail "cannot write the registry"
