@@ -37,11 +37,11 @@ aspi_journal() {
             s/^diskinfo ha ([0-9]+) target ([0-9]+) lun ([0-9]+)$/\1.\2 lun \3/' "$dir/aspi.log" | xargs
 }
 
-# row LABEL DLL ROAD JOURNAL CONFIG: with DLL (the layer, a variant lacking an export, or "none")
-# described by CONFIG beside the program, "获取" takes ROAD ("ata" or "scsi") after the layer
-# saw the requests JOURNAL.
+# row LABEL DLL ROAD JOURNAL CONFIG [GETS]: with DLL (the layer, a variant lacking an export, or
+# "none") described by CONFIG beside the program, "获取" (pressed GETS times, default once) takes
+# ROAD ("ata" or "scsi") after the layer saw the requests JOURNAL.
 row() {
-    local label=$1 dll=$2 road=$3 journal=$4 config=$5
+    local label=$1 dll=$2 road=$3 journal=$4 config=$5 gets=${6:-1} i
     e2e_say "$label"
     rm -f "$dir"/wnaspi32.dll "$dir"/aspi.* "$dir"/morvex.log "$dir"/morvex.err "$dir/$mac.dev"
     case $dll in
@@ -51,8 +51,10 @@ row() {
     esac
     printf '%s\n' "$config" >"$dir/aspi.cfg"
     e2e_launch "$dir"
-    drv click 1
-    e2e_expect_box "获取硬件信息成功！"
+    for ((i = 0; i < gets; i++)); do
+        drv click 1
+        e2e_expect_box "获取硬件信息成功！"
+    done
     local err
     for err in aspi.err morvex.err; do
         [ -e "$dir/$err" ] && e2e_fail "fixture: $(cat "$dir/$err")"
@@ -60,7 +62,7 @@ row() {
     e2e_expect_eq "ASPI journal" "$journal" "$(aspi_journal)"
     if [ "$road" = ata ]; then
         e2e_expect_device_file "$dir/$mac.dev" "$ata_block"
-        e2e_expect_eq "VxD requests" 1 "$(grep -c '^request' "$dir/morvex.log" 2>/dev/null)"
+        e2e_expect_eq "VxD requests" "$gets" "$(grep -c '^request' "$dir/morvex.log" 2>/dev/null)"
     else
         e2e_expect_device_file "$dir/$mac.dev" "$scsi_block"
         [ -e "$dir/morvex.log" ] && e2e_fail "a disk reader ran: $(xargs <"$dir/morvex.log")"
@@ -107,9 +109,11 @@ adapter 2: inquiry 0x81 targets 1
 target 2.0: int13 0x80"
 
 # A target that is the first BIOS hard disk: no ATA disk, the placeholder.
-row "first BIOS disk at adapter 0, target 0" layer scsi "load support inquiry 0: 0.0" \
+# Pressed twice: the layer, once loaded, stays for the second get.
+row "first BIOS disk at adapter 0, target 0" layer scsi \
+    "load support inquiry 0: 0.0 support inquiry 0: 0.0" \
     "adapter 0: targets 1
-target 0.0: int13 0x80"
+target 0.0: int13 0x80" 2
 row "the first find ends the scan" layer scsi "load support inquiry 0: inquiry 1: 1.0 1.1 1.2" \
     "support adapters 3
 adapter 0: inquiry 4 targets 1
