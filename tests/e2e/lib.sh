@@ -228,3 +228,57 @@ e2e_expect_device_file() {
 
 # Files in DIR besides the program, one name per line.
 e2e_other_files() { (cd "$1" && ls -A | grep -vx 'Varnol.exe' || true); }
+
+# Simulated disks of the NT family (tests/simdisk): the kernel driver simdisk.sys, installed
+# once into the prefix as a demand-start service, shows the machine that a case describes in
+# words (the format: tests/simdisk/README.md) and journals every request it gets. It runs only
+# inside the case's own Wine session, so other cases see Wine's plain machine.
+E2E_SIMDISK_BUILT=$VARNOL_BUILD/windows/tests/simdisk
+E2E_SIMDISK=$E2E_PREFIX/drive_c/simdisk
+E2E_SIMDISK_JOURNAL=$E2E_SIMDISK/journal.txt
+E2E_SIMDISK_SERVICE=
+# simdisk (i686, hosted by the 32-bit winedevice.exe) or simdisk64 (x86_64).
+E2E_SIMDISK_KIND=${E2E_SIMDISK_KIND:-simdisk}
+
+# e2e_simdisk MACHINE: (re)starts the driver showing MACHINE; its journal starts empty.
+e2e_simdisk() {
+    local kind=$E2E_SIMDISK_KIND
+    if [ -z "$E2E_SIMDISK_SERVICE" ]; then
+        [ -f "$E2E_SIMDISK_BUILT/$kind.sys" ] || e2e_fail "no $E2E_SIMDISK_BUILT/$kind.sys: build the Windows tree first"
+        mkdir -p "$E2E_SIMDISK"
+        cmp -s "$E2E_SIMDISK_BUILT/$kind.sys" "$E2E_SIMDISK/$kind.sys" ||
+            cp "$E2E_SIMDISK_BUILT/$kind.sys" "$E2E_SIMDISK/" || e2e_fail "cannot copy $kind.sys"
+        # The service's WOW64 value, set when a 32-bit sc creates it, picks the winedevice.exe.
+        local sc=(wine sc)
+        [ "$kind" = simdisk64 ] && sc=(/usr/lib/wine/wine64 sc)
+        grep -qiF "[System\\\\CurrentControlSet\\\\Services\\\\$kind]" "$E2E_PREFIX/system.reg" ||
+            "${sc[@]}" create "$kind" type= kernel start= demand binPath= "C:\\simdisk\\$kind.sys" >/dev/null 2>&1 ||
+            e2e_fail "cannot install the $kind service"
+        e2e_on_exit "rm -f '$E2E_SIMDISK/machine.txt' '$E2E_SIMDISK_JOURNAL'"
+        # A demand-start driver ends with the Wine session, which must outlive the gaps
+        # between the case's Wine programs.
+        wineserver -p
+        E2E_SIMDISK_SERVICE=$kind
+    else
+        wine sc stop "$E2E_SIMDISK_SERVICE" >/dev/null 2>&1
+    fi
+    printf '%s\n' "$1" >"$E2E_SIMDISK/machine.txt"
+    wine sc start "$E2E_SIMDISK_SERVICE" >/dev/null 2>&1 && [ "$(head -n 1 "$E2E_SIMDISK_JOURNAL")" = started ] ||
+        e2e_fail "the simulated disks did not start: $(cat "$E2E_SIMDISK_JOURNAL" 2>/dev/null)"
+    : >"$E2E_SIMDISK_JOURNAL"
+}
+
+# The driver's journal lines since the last e2e_simdisk or e2e_simdisk_journal_clear.
+e2e_simdisk_journal() { cat "$E2E_SIMDISK_JOURNAL"; }
+e2e_simdisk_journal_clear() { : >"$E2E_SIMDISK_JOURNAL"; }
+
+# Compares the driver's journal with the expected lines (one argument per line).
+e2e_expect_journal() {
+    local expected actual
+    expected=$(printf '%s\n' "$@")
+    actual=$(e2e_simdisk_journal)
+    [ "$expected" = "$actual" ] ||
+        e2e_fail "journal differs (< expected, > actual):
+$(diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual"))"
+    e2e_say "ok: journal"
+}
