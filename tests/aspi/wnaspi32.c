@@ -259,7 +259,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
 // ---- The two entry points (C calling convention, as the published layer has them) ----
 
 EXPORT_SUPPORT_INFO DWORD __cdecl GetASPI32SupportInfo(void) {
-    Append(journalPath, "support");
+    Append(journalPath, "support priority 0x%lX",
+           (unsigned long)GetPriorityClass(GetCurrentProcess()));
     return (layer.status & 0xFF) << 8 | (layer.count & 0xFF);
 }
 
@@ -321,8 +322,12 @@ EXPORT_SEND_COMMAND DWORD __cdecl SendASPI32Command(void* request) {
     }
     unsigned status;
     switch (srb[kCmd]) {
-        case kCommandInquiry: status = Inquiry(srb); break;
-        case kCommandDiskInfo: status = DiskInfo(srb); break;
+        case kCommandInquiry:
+            status = Inquiry(srb);
+            break;
+        case kCommandDiskInfo:
+            status = DiskInfo(srb);
+            break;
         default:
             Append(journalPath, "command %u", srb[kCmd]);
             status = kStatusInvalidCommand;

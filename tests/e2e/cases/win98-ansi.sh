@@ -24,7 +24,7 @@ printf '%s\n' 'slot 0: serial "S98ANSI7" model "MORVEX 98 DISK" heads 15 sectors
 # each high byte first.
 block="53 39 38 41 4E 53 49 37$(printf ' 20%.0s' {1..12}) 00 0F 00 0F 00 3F"
 device=$dir/$mac.dev
-program_files="morvex.cfg morvex.vxd"
+program_files="morvex.cfg morvex.log morvex.vxd"
 
 e2e_launch "$dir"
 drv controls

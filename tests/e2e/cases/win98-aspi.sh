@@ -18,7 +18,8 @@ for file in "$vxd" "$aspi/wnaspi32.dll" "$aspi/without-support-info/wnaspi32.dll
 done
 key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
 e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
-wine reg add "$key" /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 || e2e_fail "cannot write the registry"
+wine reg add "$key" /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 ||
+    e2e_fail "cannot write the registry"
 # The program inherits this from the driver that launches it.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wnaspi32=n"
 
@@ -29,12 +30,15 @@ printf '%s\n' 'slot 0: serial "ASPI98ATA1" heads 16 sectors 63' >"$dir/morvex.cf
 ata_block='41 53 50 49 39 38 41 54 41 31 20 20 20 20 20 20 20 20 20 20 00 10 00 10 00 3F'
 scsi_block='53 43 53 49 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00'
 
-# The layer's journal in short: "load", "support", "inquiry A:" and "A.T" for a disk-information
-# request to adapter A, target T, LUN 0 ("A.T lun L" for another LUN).
+# The layer's journal in short: "load", "support" (asked in the normal priority class),
+# "inquiry A:" and "A.T" for a disk-information request to adapter A, target T, LUN 0 ("A.T lun L"
+# for another LUN).
 aspi_journal() {
     [ -f "$dir/aspi.log" ] || return 0
-    sed -E 's/^inquiry ha ([0-9]+)$/inquiry \1:/; s/^diskinfo ha ([0-9]+) target ([0-9]+) lun 0$/\1.\2/;
-            s/^diskinfo ha ([0-9]+) target ([0-9]+) lun ([0-9]+)$/\1.\2 lun \3/' "$dir/aspi.log" | xargs
+    sed -E -e 's/^support priority 0x20$/support/' -e 's/^inquiry ha ([0-9]+)$/inquiry \1:/' \
+        -e 's/^diskinfo ha ([0-9]+) target ([0-9]+) lun 0$/\1.\2/' \
+        -e 's/^diskinfo ha ([0-9]+) target ([0-9]+) lun ([0-9]+)$/\1.\2 lun \3/' "$dir/aspi.log" |
+        xargs
 }
 
 # row LABEL DLL ROAD JOURNAL CONFIG [GETS]: with DLL (the layer, a variant lacking an export, or
@@ -75,9 +79,11 @@ row() {
 row "no ASPI layer" none ata "" ""
 row "no GetASPI32SupportInfo" without-support-info ata "load" "target 0.0: int13 0x80"
 row "no SendASPI32Command" without-send-command ata "load" "target 0.0: int13 0x80"
-row "support status 0xE8 (no adapters)" layer ata "load support" \
+# Pressed twice: the second probe runs in the normal priority class again after the first
+# get's real-time exchange with the VxD.
+row "support status 0xE8 (no adapters)" layer ata "load support support" \
     "support status 0xE8 adapters 1
-target 0.0: int13 0x80"
+target 0.0: int13 0x80" 2
 row "support status 1 with no adapter" layer ata "load support" \
     "support status 1 adapters 0
 adapter 0: targets 1
@@ -126,7 +132,7 @@ target 1.3: int13 0x80
 adapter 2: targets 1
 target 2.0: int13 0x80"
 row "255 adapters, the last with 255 targets" layer scsi \
-    "load support $(for a in {0..253}; do printf 'inquiry %d: ' "$a"; done)inquiry 254: $(printf '254.%d ' {0..254} | sed 's/ $//')" \
+    "load support $(printf 'inquiry %d: ' {0..254})$(printf '254.%d ' {0..254} | sed 's/ $//')" \
     "support adapters 255
 adapter 254: targets 255
 target 254.254: int13 0x80"

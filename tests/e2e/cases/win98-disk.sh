@@ -25,7 +25,8 @@ wd_block='20 20 20 20 20 57 44 2D 57 4D 41 4D 39 41 31 32 33 34 35 36 00 10 00 1
 # The fixture's journal (morvex.log) of the get that ran from $1 to $2 (seconds since 1970), one
 # word an event: "refused" (an open the driver refused), "load", "request", "failed" (a request
 # that got no answer). Every request must be code 7, 4 bytes in, 4108 out, carrying the time of
-# the get: the fixture deciphers it under the text key, so a wrong key or cipher shows here.
+# the get (the fixture deciphers it under the text key, so a wrong key or cipher shows here),
+# sent while the process runs in the real-time priority class.
 vxd_journal() {
     local from=$1 to=$2 line time words=()
     [ -f "$dir/morvex.log" ] || return 0
@@ -33,10 +34,11 @@ vxd_journal() {
         case $line in
             load) words+=(load) ;;
             "load refused") words+=(refused) ;;
-            "request code 7 in 4 out 4108 raw "*" time "*)
+            "request code 7 in 4 out 4108 raw "*" time "*" priority 0x100"*)
                 time=${line##* time }
                 words+=(request)
                 [[ "$time" == *" failed" ]] && words+=(failed) && time=${time% failed}
+                time=${time% priority 0x100}
                 ((time >= (from & 0xFFFFFFFF) && time <= (to & 0xFFFFFFFF))) ||
                     e2e_fail "request for time $time, not the time of the get ($from to $to)"
                 ;;
