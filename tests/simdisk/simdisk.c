@@ -555,7 +555,8 @@ static NTSTATUS AnswerQuery(Request* r, const Drive* drive) {
 
 static NTSTATUS AnswerGeometry(Request* r, const Drive* drive) {
     if (drive->refused & kRefuseGeometry) return STATUS_NOT_SUPPORTED;
-    static UCHAR whole[sizeof(DISK_GEOMETRY_EX) + sizeof(DISK_PARTITION_INFO) + sizeof(DISK_DETECTION_INFO)];
+    static UCHAR whole[FIELD_OFFSET(DISK_GEOMETRY_EX, Data) + sizeof(DISK_PARTITION_INFO) +
+                       sizeof(DISK_DETECTION_INFO)];
     const USHORT* w = drive->sector.words;
     memset(whole, 0, sizeof whole);
     DISK_GEOMETRY_EX* g = (DISK_GEOMETRY_EX*)whole;
@@ -565,7 +566,8 @@ static NTSTATUS AnswerGeometry(Request* r, const Drive* drive) {
     g->Geometry.SectorsPerTrack = w[6];
     g->Geometry.BytesPerSector = kSectorBytes;
     g->DiskSize.QuadPart = (LONGLONG)w[1] * w[3] * w[6] * kSectorBytes;
-    DISK_PARTITION_INFO* partition = DiskGeometryGetPartition(g);
+    // At Data, as Windows' own macro has it; mingw's DiskGeometryGetPartition points 8 bytes further.
+    DISK_PARTITION_INFO* partition = (DISK_PARTITION_INFO*)g->Data;
     partition->SizeOfPartitionInfo = sizeof *partition;
     partition->PartitionStyle = PARTITION_STYLE_MBR;
     partition->Mbr.Signature = 0x5D15D15D;

@@ -79,3 +79,58 @@ port 0 drive 0: serial \"NOMODEL1\" word 27 0x4D00
 port 0 drive 1: $wd" "$wd_block" \
     "$(probe 2 "$ata")" "$(dfp 2 A0 'ok 24' refused)" "$(smart 2 'ok 24' refused)" \
     "Scsi0: open share 3" "$(miniport 0 0 'ok 556')" "$(miniport 0 1 'ok 556')" "Scsi0: close"
+
+road "all three refused; the disk-information driver delivers after three failed requests, passing over an absent controller and a removable drive" \
+    "drive 1: $mx refuse identify
+trovisk: fail 3
+controller 0: absent
+slot 0: $mx
+slot 2: serial \"ZIPDISK1\" config 0x0080
+slot 3: $wd" "$wd_block" \
+    "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' refused)" "$(smart 1 'ok 24' refused)" \
+    "$(trovisk failed)" "$(trovisk failed)" "$(trovisk failed)" "$(trovisk 'ok 4108')"
+
+# The storage descriptor keeps the serial as hex digits, the two characters of each word
+# swapped: "WD-WMAM9A123456" and five spaces.
+wd_stored='stored-serial "4457572d414d394d314133323534203620202020"'
+road "every IDENTIFY reader refused; the storage descriptor delivers the serial, INT 13 detection the sectors" \
+    "drive 1: $wd refuse identify heads 15 $wd_stored detection int13" \
+    '57 44 2D 57 4D 41 4D 39 41 31 32 33 34 35 36 20 20 20 20 20 00 10 00 10 00 3F' \
+    "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' refused)" "$(smart 1 'ok 24' refused)" \
+    "$(storage 1 'ok 105' 'ok 112')"
+
+road "the storage descriptor: extended INT 13 detection gives the heads" \
+    "drive 1: $mx refuse identify heads 255 stored-serial \"5135334d384b4e46\" detection exint13" \
+    '35 51 4D 33 4B 38 46 4E 00 00 00 00 00 00 00 00 00 00 00 00 00 10 00 10 00 FF'
+
+for offset in 0 20000; do
+    road "the storage descriptor's serial offset is $offset: geometry alone" \
+        "drive 1: $wd refuse identify $wd_stored serial-offset $offset detection int13" \
+        "$(printf '00 %.0s' {1..20})00 10 00 10 00 3F"
+done
+
+road "DFP passes over a removable drive for the next one" \
+    "drive 1: serial \"ZIPDISK1\" config 0x0080
+drive 2: $wd" "$wd_block" \
+    "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' 'ok 528')" "$(dfp 2 A0 'ok 24' 'ok 528')"
+
+road "DFP passes over a serial blank or punctuation at both ends" \
+    "drive 1: serial \" --\"
+drive 2: $mx" "$mx_block"
+
+road "two disks: the first one wins and the second is not asked" \
+    "drive 1: $mx
+drive 2: $wd" "$mx_block" \
+    "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' 'ok 528')"
+
+e2e_say "the get action twice in one dialog session"
+e2e_simdisk "drive 1: $wd"
+rm -f "$dir/$mac.dev"
+e2e_launch "$dir"
+for get in first second; do
+    drv click 1
+    e2e_expect_box "获取硬件信息成功！"
+    e2e_expect_device_file "$dir/$mac.dev" "$wd_block"
+done
+drv key esc + waitexit 10000
+e2e_expect_journal "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' 'ok 528')" "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' 'ok 528')"
