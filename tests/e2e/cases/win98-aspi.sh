@@ -10,21 +10,18 @@ source "$(dirname "$0")/../lib.sh"
 e2e_session
 e2e_default_mac
 
-vxd=$VARNOL_BUILD/windows/tests/morvex/morvex.vxd
+e2e_require_morvex
 aspi=$VARNOL_BUILD/windows/tests/aspi
-for file in "$vxd" "$aspi/wnaspi32.dll" "$aspi/without-support-info/wnaspi32.dll" \
+for file in "$aspi/wnaspi32.dll" "$aspi/without-support-info/wnaspi32.dll" \
     "$aspi/without-send-command/wnaspi32.dll"; do
     [ -f "$file" ] || e2e_fail "no $file: build the Windows tree first"
 done
-key='HKCU\Software\Wine\AppDefaults\Varnol.exe'
-e2e_on_exit "wine reg delete '$key' /f >/dev/null 2>&1"
-wine reg add "$key" /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 ||
-    e2e_fail "cannot write the registry"
+e2e_program_version win98
 # The program inherits this from the driver that launches it.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wnaspi32=n"
 
 dir=$(e2e_workdir)
-cp "$vxd" "$dir/"
+cp "$E2E_MORVEX" "$dir/"
 printf '%s\n' 'slot 0: serial "ASPI98ATA1" heads 16 sectors 63' >"$dir/morvex.cfg"
 # "ASPI98ATA1" padded with spaces to 20, 16 heads twice and 63 sectors, each high byte first.
 ata_block='41 53 50 49 39 38 41 54 41 31 20 20 20 20 20 20 20 20 20 20 00 10 00 10 00 3F'
