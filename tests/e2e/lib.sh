@@ -282,3 +282,23 @@ e2e_expect_journal() {
 $(diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual"))"
     e2e_say "ok: journal"
 }
+
+# N zero bytes as journal text: " 00" N times.
+e2e_zeros() { printf ' 00%.0s' $(seq "$1"); }
+
+# e2e_simdisk_road TITLE MACHINE BLOCK [JOURNAL-LINE...]: the get action on the simulated
+# MACHINE succeeds and writes the disk block BLOCK; the journal lines, when given, are the
+# driver's whole journal of that action. Needs $dir (a work directory) and $mac.
+e2e_simdisk_road() {
+    local title=$1 machine=$2 block=$3
+    shift 3
+    e2e_say "$title"
+    e2e_simdisk "$machine"
+    rm -f "$dir/$mac.dev"
+    e2e_launch "$dir"
+    drv click 1
+    e2e_expect_box "获取硬件信息成功！"
+    drv key esc + waitexit 10000
+    e2e_expect_device_file "$dir/$mac.dev" "$block"
+    [ $# -eq 0 ] || e2e_expect_journal "$@"
+}
