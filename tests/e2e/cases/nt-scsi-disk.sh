@@ -3,6 +3,8 @@
 # request and takes the first serial it gets; without one it writes the placeholder "SCSI".
 # The disks are those of the simulated-disk driver (tests/simdisk), beside Wine's drive 0.
 source "$(dirname "$0")/../lib.sh"
+# The x86_64 build, as on 64-bit Windows: it takes the 32-bit program's 44-byte pass-through.
+E2E_SIMDISK_KIND=simdisk64
 e2e_session
 e2e_default_mac
 dir=$(e2e_workdir)
