@@ -10,6 +10,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "tests/fixture-text/FixtureText.h"
+
 #if !defined(WITHOUT_SUPPORT_INFO) && !defined(WITHOUT_SEND_COMMAND)
 #define EXPORT_SUPPORT_INFO __declspec(dllexport)
 #define EXPORT_SEND_COMMAND __declspec(dllexport)
@@ -76,64 +78,16 @@ typedef struct {
 static Layer layer;
 static char configPath[MAX_PATH], errorPath[MAX_PATH], journalPath[MAX_PATH];
 
-static void Append(const char* path, const char* format, ...) {
-    FILE* file = fopen(path, "ab");
-    if (!file) return;
-    va_list args;
-    va_start(args, format);
-    vfprintf(file, format, args);
-    va_end(args);
-    fputc('\n', file);
-    fclose(file);
-}
-
 // ---- aspi.cfg ----
 
-typedef struct {
-    const char* p;
-    int line;
-    char error[200];
-} Parser;
-
-static void SkipBlanks(Parser* in) {
-    while (*in->p == ' ' || *in->p == '\t' || *in->p == '\r') in->p++;
-}
-
-static int Fail(Parser* in, const char* what) {
-    if (!in->error[0]) snprintf(in->error, sizeof in->error, "line %d: %s", in->line, what);
-    return 0;
-}
-
-static int Word(Parser* in, char* out, size_t size) {
-    SkipBlanks(in);
-    size_t n = 0;
-    while (isalnum((unsigned char)*in->p)) {
-        if (n + 1 < size) out[n++] = *in->p;
-        in->p++;
-    }
-    out[n] = 0;
-    return n > 0;
-}
-
-static int Number(Parser* in, unsigned long max, unsigned* value) {
-    SkipBlanks(in);
-    if (!isdigit((unsigned char)*in->p)) return Fail(in, "number expected");
-    char* end;
-    unsigned long v = strtoul(in->p, &end, 0);
-    in->p = end;
-    if (v > max) return Fail(in, "number out of range");
+// The values here are all bytes or counts that fit one.
+static int SmallNumber(Parser* in, unsigned long max, unsigned* value) {
+    unsigned long v;
+    if (!Number(in, max, &v)) return 0;
     *value = (unsigned)v;
     return 1;
 }
 
-static int Colon(Parser* in) {
-    SkipBlanks(in);
-    if (*in->p != ':') return Fail(in, "':' expected");
-    in->p++;
-    return 1;
-}
-
-// Pairs "key number" until the end of the line; keys[k] sets *values[k].
 static int Pairs(Parser* in, const char* const* keys, unsigned* const* values, int* const* sets,
                  int n) {
     char key[16];
@@ -144,7 +98,7 @@ static int Pairs(Parser* in, const char* const* keys, unsigned* const* values, i
         int k = 0;
         while (k < n && strcmp(key, keys[k]) != 0) k++;
         if (k == n) return Fail(in, "unknown key");
-        if (!Number(in, 0xFF, values[k])) return 0;
+        if (!SmallNumber(in, 0xFF, values[k])) return 0;
         if (sets[k]) *sets[k] = 1;
     }
 }
@@ -162,7 +116,7 @@ static int Line(Parser* in) {
         return Pairs(in, keys, values, sets, 2);
     }
     if (strcmp(keyword, "adapter") == 0) {
-        if (!Number(in, kAdapters - 1, &a) || !Colon(in)) return 0;
+        if (!SmallNumber(in, kAdapters - 1, &a) || !Colon(in)) return 0;
         Adapter* adapter = &layer.adapter[a];
         adapter->described = 1;
         static const char* const keys[] = {"inquiry", "targets"};
@@ -171,10 +125,10 @@ static int Line(Parser* in) {
         return Pairs(in, keys, values, sets, 2);
     }
     if (strcmp(keyword, "target") == 0) {
-        if (!Number(in, kAdapters - 1, &a)) return 0;
+        if (!SmallNumber(in, kAdapters - 1, &a)) return 0;
         if (*in->p != '.') return Fail(in, "'.' expected between adapter and target");
         in->p++;
-        if (!Number(in, kTargets - 1, &t) || !Colon(in)) return 0;
+        if (!SmallNumber(in, kTargets - 1, &t) || !Colon(in)) return 0;
         Target* target = &layer.target[a][t];
         target->described = 1;
         static const char* const keys[] = {"status", "int13"};
@@ -202,28 +156,9 @@ static int LoadLayer(void) {
         for (unsigned t = 0; t < kTargets; t++) DefaultTarget(&layer.target[a][t]);
     }
     layer.status = kStatusComplete;
-    FILE* file = fopen(configPath, "rb");
-    if (!file) return 1;
-    static char text[65536];
-    size_t length = fread(text, 1, sizeof text - 1, file);
-    int tooLong = !feof(file);
-    fclose(file);
-    text[length] = 0;
-
-    Parser in = {text, 0, ""};
-    if (tooLong) Fail(&in, "file too long");
-    while (!in.error[0] && *in.p) {
-        in.line++;
-        char* end = strchr(in.p, '\n');
-        if (end) *end = 0;
-        if (Line(&in)) {
-            SkipBlanks(&in);
-            if (*in.p && *in.p != '#') Fail(&in, "unexpected text at the end");
-        }
-        if (!end) break;
-        in.p = end + 1;
-    }
-    if (in.error[0]) {
+    Parser in;
+    const int read = ReadDescription(configPath, Line, &in);
+    if (read == 0) {
         Append(errorPath, "aspi.cfg %s", in.error);
         return 0;
     }
