@@ -115,3 +115,15 @@ for get in first second; do
 done
 drv key esc + waitexit 10000
 e2e_expect_journal "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' 'ok 528')" "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' 'ok 528')"
+
+e2e_say "every reader fails: the disk-information driver is asked ten times, then the failure"
+e2e_simdisk "drive 1: $mx refuse identify detection none
+trovisk: fail 10"
+rm -f "$dir/$mac.dev"
+e2e_launch "$dir"
+drv click 1
+e2e_expect_box "获取硬件信息失败！"
+drv key esc + waitexit 10000
+e2e_expect_eq "requests to the disk-information driver" 10 \
+    "$(e2e_simdisk_journal | grep -c '^TROVISK ioctl 80002004 out 4108 in - -> failed$')"
+e2e_expect_eq "files written" "" "$(e2e_other_files "$dir")"
