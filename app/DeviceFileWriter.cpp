@@ -127,6 +127,8 @@ bool ReplaceDeviceFile(const std::wstring& devicePath, std::string_view text) {
         if (!ReplaceFileByRename(pending.Path(), devicePath)) return false;
         pending.Keep();
         file.Close();
+        // Left by a replace in steps (the 9x family) that was interrupted in this directory.
+        DeleteFileAt(BackupPathFor(devicePath));
         return true;
     }
     file.Close();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "app/DeviceFilePath.h"
 #include "app/DeviceFileWriter.h"
 #include "framework/File.h"
+#include "framework/WindowsFamily.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +72,14 @@ struct Handle {
 
 Handle OpenShared(const std::wstring& path, DWORD shareMode) {
     return {CreateFileW(path.c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0, nullptr)};
+}
+
+// The test command says which family this run stands for, so that a run meant for the 9x road
+// cannot quietly take the NT one.
+TEST(WindowsFamily, IsTheOneThisRunStandsFor) {
+    const char* expected = std::getenv("VARNOL_EXPECTED_FAMILY");
+    if (expected == nullptr) GTEST_SKIP() << "VARNOL_EXPECTED_FAMILY is not set";
+    EXPECT_EQ(RunsOnWindowsNT(), std::string(expected) == "nt");
 }
 
 TEST(GetModuleDirectory, IsTheExecutablesDirectoryWithItsBackslash) {
@@ -219,6 +229,22 @@ TEST(ReplaceDeviceFile, AReadOnlyDeviceFileIsLeftAsItIs) {
               static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"D.dev"});
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Where a file cannot be replaced in one step (the 9x family) the device file steps aside to
+// its backup name; a backup left by an interrupted run never outlives the next get, and where
+// the device file itself went missing the backup is the earlier text until the new one stands.
+TEST(ReplaceDeviceFile, ABackupLeftByAnInterruptedRunIsGoneAfterTheNextGet) {
+    for (const bool deviceFileThere : {true, false}) {
+        SCOPED_TRACE(deviceFileThere);
+        ScratchDirectory scratch;
+        const std::wstring path = scratch.Directory() + L"E.dev";
+        if (deviceFileThere) WriteAll(path, "current");
+        WriteAll(BackupPathFor(path), "earlier");
+        ASSERT_TRUE(ReplaceDeviceFile(path, kText));
+        EXPECT_EQ(ReadAll(path), kText);
+        EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"E.dev"});
+    }
 }
 
 TEST(ReplaceDeviceFile, AMissingDirectoryFailsAndCreatesNothing) {
