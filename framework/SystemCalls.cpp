@@ -39,9 +39,9 @@ HANDLE CreateFileAt(const std::wstring& path, DWORD access, DWORD shareMode,
     if (RunsOnWindowsNT()) {
         return CreateFileW(path.c_str(), access, shareMode, security, disposition, flags, nullptr);
     }
-    // The 9x family knows neither sharing for deletion nor deletion on close.
+    // The 9x family knows no sharing for deletion: a file cannot be renamed while open there.
     return CreateFileA(ToSystemCodePage(path).c_str(), access, shareMode & ~FILE_SHARE_DELETE,
-                       security, disposition, flags & ~FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+                       security, disposition, flags, nullptr);
 }
 
 bool DeleteFileAt(const std::wstring& path) {

@@ -40,8 +40,10 @@ std::uint32_t QueryValueAnsi(HKEY key, const char16_t* valueName, std::uint8_t* 
     std::vector<std::uint8_t> value(size);
     DWORD type = REG_NONE;
     DWORD length = size;
-    const LONG result = RegQueryValueExA(key, ToSystemCodePage(AsWide(valueName)).c_str(), nullptr,
-                                         &type, value.data(), &length);
+    LONG result = RegQueryValueExA(key, ToSystemCodePage(AsWide(valueName)).c_str(), nullptr, &type,
+                                   value.data(), &length);
+    // With no room at all the call only measures the value and still succeeds.
+    if (result == ERROR_SUCCESS && length > size) result = ERROR_MORE_DATA;
     if (result != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ)) {
         if (result == ERROR_SUCCESS) std::memcpy(data, value.data(), length);

@@ -176,16 +176,11 @@ static int LoadLayer(void) {
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     (void)reserved;
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
-    DWORD n = GetModuleFileNameA(instance, configPath, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH - 16) return FALSE;
-    char* name = strrchr(configPath, '\\');
-    name = name ? name + 1 : configPath;
-    size_t directory = (size_t)(name - configPath);
-    strcpy(errorPath, configPath);
-    strcpy(errorPath + directory, "aspi.err");
-    strcpy(journalPath, configPath);
-    strcpy(journalPath + directory, "aspi.log");
-    strcpy(name, "aspi.cfg");
+    if (!PathBeside(instance, "aspi.cfg", &configPath) ||
+        !PathBeside(instance, "aspi.err", &errorPath) ||
+        !PathBeside(instance, "aspi.log", &journalPath)) {
+        return FALSE;
+    }
     if (!LoadLayer()) return FALSE;
     Append(journalPath, "load");
     return TRUE;

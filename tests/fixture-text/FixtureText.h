@@ -7,6 +7,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <windows.h>
+
+/* The path of the file called name beside the fixture's own module; FALSE when it is too long. */
+static inline BOOL PathBeside(HINSTANCE module, const char* name, char (*path)[MAX_PATH]) {
+    DWORD n = GetModuleFileNameA(module, *path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return FALSE;
+    char* slash = strrchr(*path, '\\');
+    size_t directory = slash ? (size_t)(slash + 1 - *path) : 0;
+    if (directory + strlen(name) >= MAX_PATH) return FALSE;
+    strcpy(*path + directory, name);
+    return TRUE;
+}
 
 /* One line appended to the file at path; journals are read back by the cases. */
 static inline void Append(const char* path, const char* format, ...) {

@@ -6,15 +6,12 @@
 source "$(dirname "$0")/../lib.sh"
 e2e_session
 
-vxd=$VARNOL_BUILD/windows/tests/morvex/morvex.vxd
-[ -f "$vxd" ] || e2e_fail "no $vxd: build the Windows tree first"
+e2e_require_morvex
 e2e_default_mac
-e2e_on_exit "wine reg delete 'HKCU\\Software\\Wine' /v Version /f >/dev/null 2>&1"
-wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win98 /f >/dev/null 2>&1 ||
-    e2e_fail "cannot write the registry"
+e2e_program_version win98
 
 dir=$(e2e_workdir)
-cp "$vxd" "$dir/"
+cp "$E2E_MORVEX" "$dir/"
 
 wd='slot 0: serial "     WD-WMAM9A123456" model "WDC WD800JB-00JJC0" firmware "05.01C05"
         config 0x0040 cylinders 16383 heads 16 sectors 63'
