@@ -72,6 +72,23 @@ e2e_session() {
     trap 'exit 143' TERM INT
     varnol_start_xvfb 1024x768 || e2e_fail "Xvfb did not start"
     E2E_XVFB=$VARNOL_XVFB_PID
+    e2e_boot_wine_session
+}
+
+# Wine boots a session (services, its network service among them) as the session's first
+# program starts; when that boot fails, the program still runs but sees no adapters, which
+# would read as the program's fault. Boot it before the case and make sure it booted.
+e2e_boot_wine_session() {
+    local attempt
+    for attempt in 1 2 3; do
+        if wine sc query nsiproxy 2>/dev/null | grep -q 'STATE *: 4 '; then
+            [ "$attempt" -gt 1 ] && e2e_say "the Wine session booted at attempt $attempt"
+            return 0
+        fi
+        wineserver -k 2>/dev/null
+        wineserver -w 2>/dev/null
+    done
+    e2e_fail "the Wine session did not boot: its network service is not running"
 }
 
 # Windows form of a host path, as Wine's drive Z: shows it.
