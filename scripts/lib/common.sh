@@ -101,6 +101,26 @@ varnol_create_wine_prefix() {
     return 1
 }
 
+# Boots a Wine session for the prefix in WINEPREFIX, kept until `wineserver -k` (so that the
+# services it started outlive the gaps between programs), and makes sure it booted. Wine boots
+# a session (services, its network service among them) as the session's first program starts;
+# when that boot fails, programs still run but see no adapters. Returns 1 when three new
+# sessions in a row came up without the network service.
+varnol_boot_wine_session() {
+    local attempt
+    for attempt in 1 2 3; do
+        # Fails, harmlessly, when a session is already running.
+        wineserver -p 2>/dev/null
+        if wine sc query nsiproxy 2>/dev/null | grep -q 'STATE *: 4 '; then
+            [ "$attempt" -gt 1 ] && echo "the Wine session booted at attempt $attempt" >&2
+            return 0
+        fi
+        wineserver -k 2>/dev/null
+        wineserver -w 2>/dev/null
+    done
+    return 1
+}
+
 # A fresh Wine prefix at $1 for this run; its wineserver is ended when the script exits.
 varnol_start_wine() {
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='

@@ -72,23 +72,9 @@ e2e_session() {
     trap 'exit 143' TERM INT
     varnol_start_xvfb 1024x768 || e2e_fail "Xvfb did not start"
     E2E_XVFB=$VARNOL_XVFB_PID
-    e2e_boot_wine_session
-}
-
-# Wine boots a session (services, its network service among them) as the session's first
-# program starts; when that boot fails, the program still runs but sees no adapters, which
-# would read as the program's fault. Boot it before the case and make sure it booted.
-e2e_boot_wine_session() {
-    local attempt
-    for attempt in 1 2 3; do
-        if wine sc query nsiproxy 2>/dev/null | grep -q 'STATE *: 4 '; then
-            [ "$attempt" -gt 1 ] && e2e_say "the Wine session booted at attempt $attempt"
-            return 0
-        fi
-        wineserver -k 2>/dev/null
-        wineserver -w 2>/dev/null
-    done
-    e2e_fail "the Wine session did not boot: its network service is not running"
+    # One session for the whole case (a simulated disk driver ends with its session). A session
+    # whose boot failed would show no adapters, which would read as the program's fault.
+    varnol_boot_wine_session || e2e_fail "the Wine session did not boot: its network service is not running"
 }
 
 # Windows form of a host path, as Wine's drive Z: shows it.
@@ -272,9 +258,6 @@ e2e_simdisk() {
             "${sc[@]}" create "$kind" type= kernel start= demand binPath= "C:\\simdisk\\$kind.sys" >/dev/null 2>&1 ||
             e2e_fail "cannot install the $kind service"
         e2e_on_exit "rm -f '$E2E_SIMDISK/machine.txt' '$E2E_SIMDISK_JOURNAL'"
-        # A demand-start driver ends with the Wine session, which must outlive the gaps
-        # between the case's Wine programs.
-        wineserver -p
         E2E_SIMDISK_SERVICE=$kind
     else
         wine sc stop "$E2E_SIMDISK_SERVICE" >/dev/null 2>&1
