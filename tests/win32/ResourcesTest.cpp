@@ -220,6 +220,7 @@ TEST_F(Program, VersionRecord) {
     EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(1017, 0));
     EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
     EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(1017, 0));
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));  // both families, not NT alone
 
     wchar_t* description = nullptr;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\080404B0\\FileDescription",
