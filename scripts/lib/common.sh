@@ -41,30 +41,45 @@ varnol_chinese_locale() {
     export LOCPATH=$locales LANG=zh_CN.UTF-8
 }
 
+# Configures the build tree $1 for this checkout with the remaining arguments. A tree that
+# CMake made for another source directory (a copied or moved checkout) is made anew.
+varnol_configure() {
+    local tree=$1 made_for
+    shift
+    made_for=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$tree/CMakeCache.txt" 2>/dev/null || true)
+    if [ -n "$made_for" ] && [ "$made_for" != "$VARNOL_ROOT" ]; then
+        echo "${tree#"$VARNOL_ROOT"/} was built from $made_for; building it anew for $VARNOL_ROOT" >&2
+        rm -rf "$tree"
+    fi
+    cmake -S "$VARNOL_ROOT" -B "$tree" "$@" >/dev/null
+}
+
 varnol_build_host() {
-    cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/host" -DCMAKE_BUILD_TYPE=Debug -DVARNOL_SANITIZE=ON >/dev/null
+    varnol_configure "$VARNOL_BUILD/host" -DCMAKE_BUILD_TYPE=Debug -DVARNOL_SANITIZE=ON
     cmake --build "$VARNOL_BUILD/host" -j2
 }
 
+# The Windows test tree; with target names, only those targets.
 varnol_build_windows() {
-    cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/windows" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$VARNOL_ROOT/cmake/mingw-i686.cmake" >/dev/null
-    cmake --build "$VARNOL_BUILD/windows" -j2
+    varnol_configure "$VARNOL_BUILD/windows" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$VARNOL_ROOT/cmake/mingw-i686.cmake"
+    cmake --build "$VARNOL_BUILD/windows" -j2 ${1:+--target "$@"}
 }
 
 # The program as it ships: built with the win32 thread model compilers, whose runtime needs
 # no thread library (the Windows test tree keeps the posix ones that GoogleTest needs).
 VARNOL_EXE=$VARNOL_BUILD/product/bin/Varnol.exe
 varnol_build_product() {
-    cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/product" -DCMAKE_BUILD_TYPE=Release -DVARNOL_PRODUCT_ONLY=ON \
-        -DCMAKE_TOOLCHAIN_FILE="$VARNOL_ROOT/cmake/mingw-i686-win32.cmake" >/dev/null
-    cmake --build "$VARNOL_BUILD/product" -j2
+    local tree=${1:-$VARNOL_BUILD/product}
+    varnol_configure "$tree" -DCMAKE_BUILD_TYPE=Release -DVARNOL_PRODUCT_ONLY=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$VARNOL_ROOT/cmake/mingw-i686-win32.cmake"
+    cmake --build "$tree" -j2
 }
 
 # The libFuzzer harnesses, built with clang; their names are printed one a line.
 varnol_build_fuzz() {
-    CC=clang CXX=clang++ cmake -S "$VARNOL_ROOT" -B "$VARNOL_BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVARNOL_FUZZ=ON >/dev/null
+    CC=clang CXX=clang++ varnol_configure "$VARNOL_BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVARNOL_FUZZ=ON
     cmake --build "$VARNOL_BUILD/fuzz" -j2 >&2
     find "$VARNOL_BUILD/fuzz/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort
 }
