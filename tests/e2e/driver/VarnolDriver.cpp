@@ -219,7 +219,7 @@ void Run(Session& session, const Args& args) {
         info.cbSize = sizeof(info);
         const DWORD start = GetTickCount();
         while (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info),
-               !IsChild(dialog, info.hwndFocus) && GetTickCount() - start < 2000) {
+               !IsChild(dialog, info.hwndFocus) && GetTickCount() - start < session.timeoutMs) {
             Sleep(5);
         }
         HWND target = IsChild(dialog, info.hwndFocus) ? info.hwndFocus : dialog;
@@ -271,7 +271,8 @@ void Run(Session& session, const Args& args) {
              std::to_string((rect.left + rect.right) / 2) + " " +
              std::to_string((rect.top + rect.bottom) / 2));
     } else if (command == L"waitexit") {
-        Dialog(session);
+        // With the process known the dialog may already be gone: the key before may have closed it.
+        if (session.target.pid == 0) Dialog(session);
         HANDLE process =
             OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, session.target.pid);
         if (!process) {
