@@ -48,7 +48,8 @@ public:
     explicit FontDC(HWND window)
         : m_window(window),
           m_dc(GetDC(window)),
-          m_old(SelectObject(m_dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))) {}
+          m_old(SelectObject(m_dc,
+                             reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))) {}
     ~FontDC() {
         SelectObject(m_dc, m_old);
         ReleaseDC(m_window, m_dc);
@@ -158,8 +159,8 @@ TEST(TemplateFit, EveryTextFitsItsControlOnOneLine) {
         MapDialogRect(dialog.Get(), &units);
         std::cout << Narrow(text) << ": needs " << needed.right - needed.left << "x"
                   << needed.bottom - needed.top << " px, has " << room.right - room.left << "x"
-                  << room.bottom - room.top << " (" << (needed.right - needed.left) * 400.0 / units.right
-                  << " dialog units wide)\n";
+                  << room.bottom - room.top << " ("
+                  << (needed.right - needed.left) * 400.0 / units.right << " dialog units wide)\n";
         EXPECT_LE(needed.right - needed.left, room.right - room.left) << "width";
         EXPECT_LE(needed.bottom - needed.top, room.bottom - room.top) << "height";
         ++checked;
