@@ -1,7 +1,10 @@
 #include "app/VarnolDlg.h"
 
+#include <utility>
+
 #include "app/DeviceFileWriter.h"
 #include "app/IconPlacement.h"
+#include "framework/DpiMetrics.h"
 #include "framework/PaintDC.h"
 #include "framework/SystemCalls.h"
 #include "framework/WinApp.h"
@@ -22,6 +25,9 @@ bool CVarnolDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
             return true;
         case WM_QUERYDRAGICON:
             result = reinterpret_cast<LRESULT>(OnQueryDragIcon());
+            return true;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam));
             return true;
         case WM_COMMAND: {
             const UINT code = CommandCode(wParam, lParam);
@@ -98,6 +104,21 @@ HCURSOR CVarnolDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 void CVarnolDlg::OnAdapterSelChange() {
     const int selected = m_comboAdapters.GetCurSel();
     if (selected != CB_ERR) m_comboAdapters.GetLBText(selected, m_strCurrentMac);
+}
+
+void CVarnolDlg::OnDpiChanged(UINT dpi) {
+    CIconHandle icon(LoadIconResourceSized(IDR_MAINFRAME, SystemMetricForDpi(SM_CXICON, dpi),
+                                           SystemMetricForDpi(SM_CYICON, dpi)));
+    if (icon.Get()) {
+        m_hIcon = icon.Get();
+        SendWindowMessage(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+        SendWindowMessage(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+        // The window holds the new icon now; the one it replaced can go.
+        m_dpiIcon = std::move(icon);
+    }
+    // The dialog manager lays the template out again for the new DPI and moves the window
+    // to the rectangle Windows suggests.
+    Default();
 }
 
 void CVarnolDlg::OnGet() {

@@ -6,6 +6,7 @@
 
 #include "framework/ComboBox.h"
 #include "framework/Dialog.h"
+#include "framework/IconHandle.h"
 #include "framework/StringArray.h"
 #include "res/resource.h"
 
@@ -27,9 +28,12 @@ protected:
     HCURSOR OnQueryDragIcon();
     void OnAdapterSelChange();
     void OnGet();
+    void OnDpiChanged(UINT dpi);
 
 private:
     HICON m_hIcon;
+    // The icon loaded for a DPI the window moved to; m_hIcon points at it from then on.
+    CIconHandle m_dpiIcon;
     std::wstring m_strCurrentMac;
     CComboBox m_comboAdapters;
     CStringArray m_adapterList;

@@ -152,6 +152,15 @@ HICON LoadIconResource(UINT iconId) {
     return LoadIconA(ProgramInstance(), MAKEINTRESOURCEA(iconId));
 }
 
+HICON LoadIconResourceSized(UINT iconId, int width, int height) {
+    if (RunsOnWindowsNT()) {
+        return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(iconId),
+                                             IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
+    }
+    return static_cast<HICON>(LoadImageA(ProgramInstance(), MAKEINTRESOURCEA(iconId), IMAGE_ICON,
+                                         width, height, LR_DEFAULTCOLOR));
+}
+
 RECT WorkAreaNear(HWND window) {
     using MonitorFromWindowFunction = HMONITOR(WINAPI*)(HWND, DWORD);
     using GetMonitorInfoFunction = BOOL(WINAPI*)(HMONITOR, MONITORINFO*);

@@ -31,6 +31,8 @@ LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT SendTextMessage(HWND window, UINT message, WPARAM wParam, const wchar_t* text);
 BOOL AppendMenuText(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* text);
 HICON LoadIconResource(UINT iconId);
+// The image of the icon resource that suits width x height; the caller destroys it.
+HICON LoadIconResourceSized(UINT iconId, int width, int height);
 // The work area of the monitor that holds most of window, or of the primary monitor where
 // the system knows no monitors (Windows 95, NT 4.0).
 RECT WorkAreaNear(HWND window);

@@ -46,10 +46,11 @@ varnol_wine_window_manager() {
 }
 
 # Wine draws captions and message boxes with its own default fonts, which have no Chinese
-# glyphs; point those metrics at WenQuanYi Micro Hei (9 points, GB2312 character set).
+# glyphs; point those metrics at WenQuanYi Micro Hei (9 points, GB2312 character set), $1 pixels
+# high (12 at 96 DPI, the default).
 varnol_wine_chinese_fonts() {
     local logfont value
-    logfont=f4ffffff00000000000000000000000090010000000000860000000057006500
+    logfont=$(printf '%02x' $((256 - ${1:-12})))ffffff00000000000000000000000090010000000000860000000057006500
     logfont+=6e005100750061006e005900690020004d006900630072006f00200048006500
     logfont+=69$(printf '0%.0s' {1..54})
     for value in CaptionFont SmCaptionFont MenuFont StatusFont MessageFont IconFont; do

@@ -19,6 +19,9 @@
 //   nomsgbox MS        succeed when none appears within MS
 //   ok                 press the message box's OK button and wait until the box is gone
 //   rect ID            screen rectangle and centre of a control, for a real pointer click
+//   activate           make the dialog the foreground window and draw its frame so: "active 1".
+//                      With no window manager Wine's desktop never gets the X focus and keeps
+//                      drawing the active window's caption as inactive
 //   waitexit [MS]      wait until the dialog's process has ended; after a launch in the same
 //                      run, also the time from that launch: "exited code=.. since_launch_ms=.."
 //   timeget PATH       delete PATH, press IDOK, time until PATH holds 137 bytes and a box shows
@@ -270,6 +273,16 @@ void Run(Session& session, const Args& args) {
              std::to_string(rect.right) + " " + std::to_string(rect.bottom) + " center " +
              std::to_string((rect.left + rect.right) / 2) + " " +
              std::to_string((rect.top + rect.bottom) / 2));
+    } else if (command == L"activate") {
+        HWND dialog = Dialog(session);
+        SetForegroundWindow(dialog);
+        const DWORD start = GetTickCount();
+        while (GetForegroundWindow() != dialog) {
+            if (GetTickCount() - start >= session.timeoutMs) throw Failure{"not activated"};
+            Sleep(5);
+        }
+        SendMessageW(dialog, WM_NCACTIVATE, TRUE, 0);
+        Line("active 1");
     } else if (command == L"waitexit") {
         // With the process known the dialog may already be gone: the key before may have closed it.
         if (session.target.pid == 0) Dialog(session);
