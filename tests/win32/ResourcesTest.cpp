@@ -148,7 +148,7 @@ TEST_F(Program, DialogTemplate102IsTheMainDialog) {
     constexpr std::uint32_t kChild = WS_CHILD | WS_VISIBLE;
     const std::vector<Control> expected = {
         {kChild | BS_GROUPBOX, 0, 7, 3, 157, 27, -1, L"#128", L""},
-        {kChild | SS_LEFT | WS_GROUP, 0, 9, 14, 36, 8, -1, L"#130", L"网卡地址:"},
+        {kChild | SS_LEFT | WS_GROUP, 0, 9, 14, 39, 8, -1, L"#130", L"网卡地址:"},
         {kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 51, 12, 104, 20, 129, L"#133",
          L""},
         {kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 26, 36, 50, 14, IDOK, L"#128", L"获取"},
