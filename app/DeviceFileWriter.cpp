@@ -84,10 +84,12 @@ void ReclaimStaleTemporaries(const std::wstring& devicePath) {
     }
 }
 
-enum class StepsResult { replaced, failed, overtaken };
+enum class StepsResult { replaced, failed, overtaken, temporaryGone };
 
 // One pass of the replace in steps; overtaken when another copy of the program moved the
-// device file or its backup between the look and the step.
+// device file or its backup between the look and the step. On the 9x family the temporary is
+// closed before it is renamed, so another copy may take it for a stale one and delete it:
+// temporaryGone, with the earlier file put back.
 StepsResult ReplaceInStepsOnce(const std::wstring& temporary, const std::wstring& devicePath,
                                const std::wstring& backup) {
     const bool hadDeviceFile = FileAttributesAt(devicePath) != INVALID_FILE_ATTRIBUTES;
@@ -102,9 +104,10 @@ StepsResult ReplaceInStepsOnce(const std::wstring& temporary, const std::wstring
         }
     }
     if (!Rename(temporary, devicePath)) {
-        if (IsExistsError(GetLastError())) return StepsResult::overtaken;
+        const DWORD error = GetLastError();
+        if (IsExistsError(error)) return StepsResult::overtaken;
         if (hadDeviceFile) Rename(backup, devicePath);
-        return StepsResult::failed;
+        return error == ERROR_FILE_NOT_FOUND ? StepsResult::temporaryGone : StepsResult::failed;
     }
     Delete(backup);
     return StepsResult::replaced;
@@ -113,20 +116,14 @@ StepsResult ReplaceInStepsOnce(const std::wstring& temporary, const std::wstring
 // The 9x family cannot replace a file in one step. The earlier text or the new one exists
 // at every moment but one: the device file steps aside to its backup name, the temporary
 // takes its place, then the backup goes.
-bool ReplaceInSteps(const std::wstring& temporary, const std::wstring& devicePath) {
+StepsResult ReplaceInSteps(const std::wstring& temporary, const std::wstring& devicePath) {
     constexpr int kPasses = 8;
     const std::wstring backup = BackupPathFor(devicePath);
     for (int pass = 0; pass < kPasses; ++pass) {
-        switch (ReplaceInStepsOnce(temporary, devicePath, backup)) {
-            case StepsResult::replaced:
-                return true;
-            case StepsResult::failed:
-                return false;
-            case StepsResult::overtaken:
-                break;
-        }
+        const StepsResult result = ReplaceInStepsOnce(temporary, devicePath, backup);
+        if (result != StepsResult::overtaken) return result;
     }
-    return false;
+    return StepsResult::failed;
 }
 
 // Opens a temporary sibling of devicePath that did not exist before; names taken are passed
@@ -154,6 +151,32 @@ bool CreateTemporary(const std::wstring& devicePath, CFile& file, PendingFile& p
     return false;
 }
 
+// Writes text to a new temporary and puts it in the device file's place.
+StepsResult WriteThroughTemporary(const std::wstring& devicePath, std::string_view text) {
+    PendingFile pending;  // declared before the file: the handle closes before the delete
+    CFile file;
+    if (!CreateTemporary(devicePath, file, pending)) return StepsResult::failed;
+    file.SetFilePath(devicePath);
+    file.Write(text.data(), static_cast<unsigned>(text.size()));
+    file.Flush();
+    if (RunsOnWindowsNT()) {
+        // Still open while it is renamed, so that no other run ever finds it unheld.
+        if (!RetryWhileFileBusy([&] { return ReplaceFileByRename(pending.Path(), devicePath); })) {
+            return StepsResult::failed;
+        }
+        pending.Keep();
+        file.Close();
+        // Left by a replace in steps (the 9x family) that was interrupted in this directory.
+        const std::wstring backup = BackupPathFor(devicePath);
+        if (IsPlainFile(FileAttributesAt(backup))) DeleteFileAt(backup);
+        return StepsResult::replaced;
+    }
+    file.Close();
+    const StepsResult result = ReplaceInSteps(pending.Path(), devicePath);
+    if (result == StepsResult::replaced) pending.Keep();
+    return result;
+}
+
 }  // namespace
 
 std::wstring GetModuleDirectory() {
@@ -169,28 +192,12 @@ bool ReplaceDeviceFile(const std::wstring& devicePath, std::string_view text) {
     const DWORD attributes = FileAttributesAt(devicePath);
     if (attributes != INVALID_FILE_ATTRIBUTES && !IsPlainFile(attributes)) return false;
     ReclaimStaleTemporaries(devicePath);
-    PendingFile pending;  // declared before the file: the handle closes before the delete
-    CFile file;
-    if (!CreateTemporary(devicePath, file, pending)) return false;
-    file.SetFilePath(devicePath);
-    file.Write(text.data(), static_cast<unsigned>(text.size()));
-    file.Flush();
-    if (RunsOnWindowsNT()) {
-        // Still open while it is renamed, so that no other run ever finds it unheld.
-        if (!RetryWhileFileBusy([&] { return ReplaceFileByRename(pending.Path(), devicePath); })) {
-            return false;
-        }
-        pending.Keep();
-        file.Close();
-        // Left by a replace in steps (the 9x family) that was interrupted in this directory.
-        const std::wstring backup = BackupPathFor(devicePath);
-        if (IsPlainFile(FileAttributesAt(backup))) DeleteFileAt(backup);
-        return true;
+    constexpr int kWrites = 4;
+    for (int write = 0; write < kWrites; ++write) {
+        const StepsResult result = WriteThroughTemporary(devicePath, text);
+        if (result != StepsResult::temporaryGone) return result == StepsResult::replaced;
     }
-    file.Close();
-    if (!ReplaceInSteps(pending.Path(), devicePath)) return false;
-    pending.Keep();
-    return true;
+    return false;
 }
 
 void RestoreInterruptedReplace(const std::wstring& devicePath) {
