@@ -314,7 +314,7 @@ e2e_press_while_held() {
     log=$(mktemp)
     wine "$E2E_HOLDER" hold "$(e2e_winpath "$1")" "$2" "$event" >"$log" 2>/dev/null &
     pid=$!
-    drv waitevent "$event" + click 1
+    drv wait + waitevent "$event" + click 1
     wait "$pid"
     grep -q '^released' "$log" || e2e_fail "the holder did not hold $1: $(cat "$log")"
     rm -f "$log"

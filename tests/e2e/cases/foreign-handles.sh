@@ -1,7 +1,8 @@
 # Other programs open new and changed files for a moment (scanners, indexers, sync clients:
 # read access, no sharing for deletion). On the NT road and on the 9x road (Windows 98 mode,
 # with the simulated 9x disk): the device file held for 30 ms from just before the press, and
-# a holder that holds every new or changed file of the directory for 30 ms over 30 gets. Every
+# a holder that holds every new or changed file of the directory for 100 ms over 30 gets (long
+# enough to meet the next get, which follows the message box at once). Every
 # get succeeds and leaves nothing beside the device file; on the NT road a reader never finds
 # the device file missing or incomplete. The machine has exactly one adapter: it is selected,
 # and the gets use it.
@@ -48,7 +49,7 @@ for road in nt 9x; do
         ) &
         reader=$!
     fi
-    e2e_holder_watch "$dir" 30 "$watch/holder"
+    e2e_holder_watch "$dir" 100 "$watch/holder"
     successes=$(e2e_gets 30)
     e2e_holder_stop
     [ "$road" = nt ] && touch "$watch/stop" && wait "$reader"

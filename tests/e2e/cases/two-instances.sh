@@ -36,11 +36,9 @@ for road in nt 9x; do
 
     rounds=10
     for ((round = 1; round <= rounds; round++)); do
-        E2E_PID=$first drv clickboth "$second" 1
-        for pid in "$first" "$second"; do
-            E2E_PID=$pid drv msgbox + ok
-            e2e_expect_eq "$road: round $round: program $pid" 获取硬件信息成功！ "$(e2e_field text)"
-        done
+        E2E_PID=$first drv clickboth "$second" 1 + msgbox + ok + target "$second" + msgbox + ok
+        e2e_expect_eq "$road: round $round: outcomes" "获取硬件信息成功！ 获取硬件信息成功！" \
+            "$(printf '%s\n' "$E2E_OUT" | sed -n 's/^text //p' | xargs)"
         if [ "$road" = nt ]; then
             e2e_expect_device_file "$device" >/dev/null
         else

@@ -23,6 +23,7 @@
 //                      run, also the time from that launch: "exited code=.. since_launch_ms=.."
 //   timeget PATH       delete PATH, press IDOK, time until PATH holds 137 bytes and a box shows
 //   hold PATH MS       keep PATH open with share mode 0 (nobody else may open it) for MS
+//   target PID         the following commands go to the dialog of process PID
 //   waitevent NAME [MS]  create the named event NAME and wait until another program sets it
 //                      (the holder, once it holds a file), so that the next command follows at once
 //   windows | adapters | sleep MS   diagnostics
@@ -330,6 +331,10 @@ void Run(Session& session, const Args& args) {
         Sleep(static_cast<DWORD>(Number(args, 2, "ms")));
         CloseHandle(file);
         Line("released");
+    } else if (command == L"target") {
+        session.target.pid = static_cast<DWORD>(Number(args, 1, "pid"));
+        session.dialog = nullptr;
+        Line("target " + std::to_string(session.target.pid));
     } else if (command == L"waitevent") {
         if (args.size() < 2) throw Failure{"missing event name"};
         HANDLE event = CreateEventW(nullptr, TRUE, FALSE, args[1].c_str());
