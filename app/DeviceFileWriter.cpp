@@ -98,9 +98,8 @@ StepsResult ReplaceInStepsOnce(const std::wstring& temporary, const std::wstring
         if (IsPlainFile(FileAttributesAt(backup))) Delete(backup);
         if (!Rename(devicePath, backup)) {
             const DWORD error = GetLastError();
-            return error == ERROR_FILE_NOT_FOUND || IsExistsError(error)
-                       ? StepsResult::overtaken
-                       : StepsResult::failed;
+            return error == ERROR_FILE_NOT_FOUND || IsExistsError(error) ? StepsResult::overtaken
+                                                                         : StepsResult::failed;
         }
     }
     if (!Rename(temporary, devicePath)) {

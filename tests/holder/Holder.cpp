@@ -9,8 +9,8 @@
 //                                      event, and set it once the file is held
 #include <windows.h>
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cwchar>
 #include <set>
 #include <string>
@@ -36,9 +36,9 @@ private:
 
 void Line(const std::wstring& text) {
     std::string line(static_cast<std::size_t>(text.size()) * 3 + 1, '\0');
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         line.data(), static_cast<int>(line.size()), nullptr,
-                                         nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), line.data(),
+                            static_cast<int>(line.size()), nullptr, nullptr);
     line.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
     line += '\n';
     DWORD written = 0;

@@ -92,8 +92,8 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 class ForeignHold {
 public:
     ForeignHold(const std::wstring& path, DWORD holdMs)
-        : m_handle{CreateFileW(path.c_str(), GENERIC_READ, kScannerShare, nullptr, OPEN_EXISTING,
-                               0, nullptr)},
+        : m_handle{CreateFileW(path.c_str(), GENERIC_READ, kScannerShare, nullptr, OPEN_EXISTING, 0,
+                               nullptr)},
           m_release([this, holdMs] {
               Sleep(holdMs);
               CloseHandle(std::exchange(m_handle.value, INVALID_HANDLE_VALUE));
@@ -184,7 +184,8 @@ TEST(CFile, AFailedWriteRaisesWithTheCauseAndTheFileName) {
 // A write that the system accepts only in part is a full disk for the user. A non-blocking
 // pipe that nobody reads takes no more than its buffer holds and says so.
 TEST(CFile, AWriteTakenOnlyInPartRaisesDiskFullNamingTheFile) {
-    const std::wstring pipe = L"\\\\.\\pipe\\varnol-short-write-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring pipe =
+        L"\\\\.\\pipe\\varnol-short-write-" + std::to_wstring(GetCurrentProcessId());
     Handle server{CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT,
                                    1, 0, 4096, 0, nullptr)};
     ASSERT_NE(server.value, INVALID_HANDLE_VALUE);
