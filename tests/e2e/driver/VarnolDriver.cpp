@@ -274,7 +274,8 @@ void Run(Session& session, const Args& args) {
              std::to_string((rect.left + rect.right) / 2) + " " +
              std::to_string((rect.top + rect.bottom) / 2));
     } else if (command == L"waitexit") {
-        Dialog(session);
+        // With the process known, its dialog may already be gone (a key or click just closed it).
+        if (session.target.pid == 0) Dialog(session);
         HANDLE process =
             OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, session.target.pid);
         if (!process) {
