@@ -7,13 +7,20 @@
 // path does not fit in 260 units.
 std::wstring GetModuleDirectory();
 
-// Collects a fresh record and stores it as <executable directory><mac>.dev. false when no
+// Collects a fresh record and stores it as <executable directory><mac>.dev, after restoring a
+// device file that an interrupted replace left only as its backup. false when no
 // record could be collected or the file could not be created or replaced; a failed write
 // or close leaves as CFileException naming the device file. The earlier device file, if
 // any, stays as it was unless the whole new text was written.
 bool WriteDeviceFile(const std::wstring& mac);
 
+// Where the device file is missing and its backup (BackupPathFor) is a plain file, a replace
+// in steps was interrupted between its two renames: the backup becomes the device file again.
+void RestoreInterruptedReplace(const std::wstring& devicePath);
+
 // Replaces (or creates) the file at devicePath with text, through a temporary sibling
 // that no failure leaves behind; temporaries that interrupted runs left are reclaimed
-// first. A read-only device file is left as it is. Same results as WriteDeviceFile.
+// first, unless they are marked read-only, hidden or system. A device file so marked, or a
+// directory at its path, is left as it is. Steps that meet another program's handle are
+// retried for about a second. Same results as WriteDeviceFile.
 bool ReplaceDeviceFile(const std::wstring& devicePath, std::string_view text);

@@ -302,3 +302,50 @@ e2e_simdisk_road() {
     e2e_expect_device_file "$dir/$mac.dev" "$block"
     [ $# -eq 0 ] || e2e_expect_journal "$@"
 }
+
+# The holder (tests/holder): opens files for a moment, as a scanner or indexer would.
+E2E_HOLDER=$VARNOL_BUILD/windows/tests/holder/VarnolHolder.exe
+e2e_require_holder() { [ -f "$E2E_HOLDER" ] || e2e_fail "no $E2E_HOLDER: build the Windows tree first"; }
+
+# e2e_press_while_held PATH MS: presses "获取" right after the holder has opened PATH, which it
+# keeps for MS ms; leaves the message box to the caller.
+e2e_press_while_held() {
+    local log event=VarnolHeld$$ pid
+    log=$(mktemp)
+    wine "$E2E_HOLDER" hold "$(e2e_winpath "$1")" "$2" "$event" >"$log" 2>/dev/null &
+    pid=$!
+    drv wait + waitevent "$event" + click 1
+    wait "$pid"
+    grep -q '^released' "$log" || e2e_fail "the holder did not hold $1: $(cat "$log")"
+    rm -f "$log"
+}
+
+# e2e_holder_watch DIR MS LOG: the holder holds each new or changed file in DIR for MS ms until
+# e2e_holder_stop; it writes "held NAME" lines to LOG.
+e2e_holder_watch() {
+    : >"$3"
+    wine "$E2E_HOLDER" watch "$(e2e_winpath "$1")" "$2" >"$3" 2>/dev/null &
+    E2E_HOLDER_PID=$!
+    e2e_on_exit "kill $E2E_HOLDER_PID 2>/dev/null"
+    local _
+    for _ in $(seq 100); do
+        grep -q '^watching' "$3" && return 0
+        sleep 0.05
+    done
+    e2e_fail "the holder does not watch $1: $(cat "$3")"
+}
+e2e_holder_stop() {
+    kill "$E2E_HOLDER_PID" 2>/dev/null
+    wait "$E2E_HOLDER_PID" 2>/dev/null
+    E2E_HOLDER_PID=
+}
+E2E_HOLDER_PID=
+
+# e2e_gets N: presses "获取" N times in one driver run, each time waiting for the message box
+# and pressing its OK; prints how many showed the success message.
+e2e_gets() {
+    local args=() _
+    for _ in $(seq "$1"); do args+=(click 1 + msgbox + ok +); done
+    drv "${args[@]:0:${#args[@]}-1}" >/dev/null
+    printf '%s\n' "$E2E_OUT" | grep -c '^text 获取硬件信息成功！$' || true
+}

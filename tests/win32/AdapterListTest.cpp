@@ -264,6 +264,7 @@ TEST(AdapterRecords, ChainStaysInsideTheAnswer) {
     }
     record(0)->Next = nullptr;
     EXPECT_TRUE(netadapters::ReadAdapterRecords(answer.first(411)).empty());
+    EXPECT_EQ(netadapters::ReadAdapterRecords(answer.first(412)).size(), 1u);
 }
 
 TEST(AdapterRecords, RecordsOfWinesSizeAreAllRead) {

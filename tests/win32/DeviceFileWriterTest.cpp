@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "app/DeviceFilePath.h"
 #include "app/DeviceFileWriter.h"
@@ -73,6 +78,33 @@ struct Handle {
 Handle OpenShared(const std::wstring& path, DWORD shareMode) {
     return {CreateFileW(path.c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0, nullptr)};
 }
+
+// How scanners, indexers and sync clients open a file for a moment: nobody may rename or
+// delete it meanwhile.
+constexpr DWORD kScannerShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Another thread holds path open as a scanner does, from now for holdMs.
+class ForeignHold {
+public:
+    ForeignHold(const std::wstring& path, DWORD holdMs)
+        : m_handle{CreateFileW(path.c_str(), GENERIC_READ, kScannerShare, nullptr, OPEN_EXISTING, 0,
+                               nullptr)},
+          m_release([this, holdMs] {
+              Sleep(holdMs);
+              CloseHandle(std::exchange(m_handle.value, INVALID_HANDLE_VALUE));
+          }) {}
+    ~ForeignHold() { m_release.join(); }
+    bool Held() const { return m_handle.value != INVALID_HANDLE_VALUE; }
+
+private:
+    Handle m_handle;
+    std::thread m_release;
+};
 
 // The test command says which family this run stands for, so that a run meant for the 9x road
 // cannot quietly take the NT one.
@@ -149,6 +181,29 @@ TEST(CFile, AFailedWriteRaisesWithTheCauseAndTheFileName) {
     EXPECT_EQ(ReadAll(path), "old");
 }
 
+// A write that the system accepts only in part is a full disk for the user. A non-blocking
+// pipe that nobody reads takes no more than its buffer holds and says so.
+TEST(CFile, AWriteTakenOnlyInPartRaisesDiskFullNamingTheFile) {
+    const std::wstring pipe =
+        L"\\\\.\\pipe\\varnol-short-write-" + std::to_wstring(GetCurrentProcessId());
+    Handle server{CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT,
+                                   1, 0, 4096, 0, nullptr)};
+    ASSERT_NE(server.value, INVALID_HANDLE_VALUE);
+    CFile file;
+    ASSERT_TRUE(file.Open(pipe.c_str(), CFile::modeWrite));
+    DWORD mode = PIPE_NOWAIT;
+    ASSERT_TRUE(SetNamedPipeHandleState(file.GetHandle(), &mode, nullptr, nullptr));
+    file.SetFilePath(L"C:\\shown.dev");
+    const std::string bytes(256 * 1024, 'x');
+    try {
+        file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+        FAIL() << "no exception";
+    } catch (const CFileException& error) {
+        EXPECT_EQ(error.m_cause, CFileException::diskFull);
+        EXPECT_EQ(error.m_strFileName, L"C:\\shown.dev");
+    }
+}
+
 TEST(ReplaceDeviceFile, CreatesTheFileWithExactlyTheText) {
     ScratchDirectory scratch;
     const std::wstring path = scratch.Directory() + L"00-1A-2B-3C-4D-5E.dev";
@@ -175,10 +230,166 @@ TEST(ReplaceDeviceFile, AFileHeldOpenByAnotherHandleStaysAsItWas) {
         Handle holder{CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   OPEN_EXISTING, 0, nullptr)};
         ASSERT_NE(holder.value, INVALID_HANDLE_VALUE);
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(ReplaceDeviceFile(path, kText));
+        // About a second of waiting for the other program, then the truth.
+        EXPECT_GT(MillisecondsSince(start), 900);
+        EXPECT_LT(MillisecondsSince(start), 2000);
     }
     EXPECT_EQ(ReadAll(path), "earlier contents");
     EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"held.dev"});
+}
+
+// Another program looking at the device file for a moment is waited for (one that keeps it
+// longer: AFileHeldOpenByAnotherHandleStaysAsItWas).
+TEST(ReplaceDeviceFile, WaitsForAForeignHandleOfAMoment) {
+    for (const DWORD holdMs : {50, 400}) {
+        SCOPED_TRACE(holdMs);
+        ScratchDirectory scratch;
+        const std::wstring path = scratch.Directory() + L"held.dev";
+        WriteAll(path, "earlier contents");
+        {
+            ForeignHold hold(path, holdMs);
+            ASSERT_TRUE(hold.Held());
+            EXPECT_TRUE(ReplaceDeviceFile(path, kText));
+        }
+        EXPECT_EQ(ReadAll(path), kText);
+        EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"held.dev"});
+    }
+}
+
+// The 9x family's replace in steps: when the temporary cannot take the device file's place,
+// the earlier file is put back. A thread watches for the temporary and holds it from the
+// moment its writer closes it, longer than the writer waits; when the race is lost (the
+// temporary already renamed), the round proves nothing and runs again.
+TEST(ReplaceDeviceFile, TheEarlierFileComesBackWhenTheTemporaryCannotTakeItsPlace) {
+    if (RunsOnWindowsNT()) GTEST_SKIP() << "the NT family replaces the file in one step";
+    int caught = 0;
+    for (int round = 0; round < 5 && caught == 0; ++round) {
+        ScratchDirectory scratch;
+        const std::wstring path = scratch.Directory() + L"F.dev";
+        const std::wstring temporary = TemporaryPathFor(path, 0);
+        WriteAll(path, "earlier");
+        std::atomic<bool> stop{false}, held{false};
+        std::thread holder([&] {
+            while (!stop) {
+                Handle file{CreateFileW(temporary.c_str(), GENERIC_READ, kScannerShare, nullptr,
+                                        OPEN_EXISTING, 0, nullptr)};
+                if (file.value == INVALID_HANDLE_VALUE) continue;
+                held = true;
+                Sleep(1500);
+                return;
+            }
+        });
+        const bool replaced = ReplaceDeviceFile(path, kText);
+        stop = true;
+        holder.join();
+        if (!held) continue;
+        ++caught;
+        EXPECT_FALSE(replaced);
+        EXPECT_EQ(ReadAll(path), "earlier");
+        EXPECT_FALSE(fs::exists(fs::path(BackupPathFor(path))));
+    }
+    EXPECT_EQ(caught, 1) << "the temporary was never caught between its close and its rename";
+}
+
+// The marks and kinds of file that the writer never makes are the user's: such a file at the
+// device path fails the get at once (no waiting: nothing would change) and stays as it is.
+TEST(ReplaceDeviceFile, AMarkedDeviceFileOrADirectoryIsLeftAsItIs) {
+    const DWORD marks[] = {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_DIRECTORY};
+    for (const DWORD mark : marks) {
+        SCOPED_TRACE(mark);
+        ScratchDirectory scratch;
+        const std::wstring path = scratch.Directory() + L"D.dev";
+        if (mark == FILE_ATTRIBUTE_DIRECTORY) {
+            ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+            WriteAll(path + L"\\inside", "kept");
+        } else {
+            WriteAll(path, "kept");
+            ASSERT_TRUE(SetFileAttributesW(path.c_str(), mark));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ReplaceDeviceFile(path, kText));
+        EXPECT_LT(MillisecondsSince(start), 500);
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) & mark, mark);
+        EXPECT_EQ(ReadAll(mark == FILE_ATTRIBUTE_DIRECTORY ? path + L"\\inside" : path), "kept");
+        EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"D.dev"});
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// Only plain files can be temporaries that a run left behind; look-alikes marked read-only,
+// hidden or system, and directories, belong to somebody else.
+TEST(ReplaceDeviceFile, LeavesMarkedLookAlikesOfTemporariesAlone) {
+    ScratchDirectory scratch;
+    const std::wstring path = scratch.Directory() + L"G.dev";
+    const struct {
+        const wchar_t* name;
+        DWORD attributes;
+    } others[] = {{L"G.~08", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+                  {L"G.~09", FILE_ATTRIBUTE_HIDDEN},
+                  {L"G.~0A", FILE_ATTRIBUTE_SYSTEM},
+                  {L"G.~0B", FILE_ATTRIBUTE_READONLY},
+                  {L"G.~0C", FILE_ATTRIBUTE_DIRECTORY}};
+    for (const auto& other : others) {
+        const std::wstring at = scratch.Directory() + other.name;
+        if (other.attributes == FILE_ATTRIBUTE_DIRECTORY) {
+            ASSERT_TRUE(CreateDirectoryW(at.c_str(), nullptr));
+        } else {
+            WriteAll(at, "not ours");
+            ASSERT_TRUE(SetFileAttributesW(at.c_str(), other.attributes));
+        }
+    }
+    WriteAll(scratch.Directory() + L"G.~07", "left by a killed run");
+    ASSERT_TRUE(ReplaceDeviceFile(path, kText));
+    EXPECT_EQ(ReadAll(path), kText);
+    std::set<std::wstring> expected = {L"G.dev"};
+    for (const auto& other : others) {
+        const std::wstring at = scratch.Directory() + other.name;
+        EXPECT_EQ(GetFileAttributesW(at.c_str()) & other.attributes, other.attributes);
+        SetFileAttributesW(at.c_str(), other.attributes & FILE_ATTRIBUTE_DIRECTORY);
+        expected.insert(other.name);
+    }
+    EXPECT_EQ(scratch.Names(), expected);
+}
+
+// A replace in steps interrupted between its two renames leaves the earlier text only in the
+// backup; it goes back before anything else happens. Anything else stays as it is.
+TEST(RestoreInterruptedReplace, PutsBackOnlyAPlainBackupWhereTheDeviceFileIsMissing) {
+    const struct {
+        const char* name;
+        const char* device;  // null: missing
+        DWORD backupAttributes;
+        const char* deviceAfter;
+        bool backupAfter;
+    } cases[] = {
+        {"device file missing", nullptr, FILE_ATTRIBUTE_NORMAL, "earlier", false},
+        {"device file there", "current", FILE_ATTRIBUTE_NORMAL, "current", true},
+        {"backup hidden", nullptr, FILE_ATTRIBUTE_HIDDEN, nullptr, true},
+        {"backup read-only", nullptr, FILE_ATTRIBUTE_READONLY, nullptr, true},
+        {"backup a directory", nullptr, FILE_ATTRIBUTE_DIRECTORY, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        const std::wstring path = scratch.Directory() + L"H.dev";
+        const std::wstring backup = BackupPathFor(path);
+        if (c.device) WriteAll(path, c.device);
+        if (c.backupAttributes == FILE_ATTRIBUTE_DIRECTORY) {
+            ASSERT_TRUE(CreateDirectoryW(backup.c_str(), nullptr));
+        } else {
+            WriteAll(backup, "earlier");
+            ASSERT_TRUE(SetFileAttributesW(backup.c_str(), c.backupAttributes));
+        }
+        RestoreInterruptedReplace(path);
+        EXPECT_EQ(fs::exists(fs::path(path)), c.deviceAfter != nullptr);
+        if (c.deviceAfter) {
+            EXPECT_EQ(ReadAll(path), c.deviceAfter);
+        }
+        EXPECT_EQ(fs::exists(fs::path(backup)), c.backupAfter);
+        SetFileAttributesW(backup.c_str(), c.backupAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
 }
 
 // Left by runs that were killed while writing: every name taken, empty and half-written.
@@ -251,6 +462,15 @@ TEST(ReplaceDeviceFile, AMissingDirectoryFailsAndCreatesNothing) {
     ScratchDirectory scratch;
     EXPECT_FALSE(ReplaceDeviceFile(scratch.Directory() + L"absent\\C.dev", kText));
     EXPECT_TRUE(scratch.Names().empty());
+    // At once: an error that is not "name taken" is not tried again under the other 1295
+    // temporary names (which takes some 100 ms here). The fastest of five runs, against load.
+    double fastestMs = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        ReplaceDeviceFile(scratch.Directory() + L"absent\\C.dev", kText);
+        fastestMs = std::min(fastestMs, MillisecondsSince(start));
+    }
+    EXPECT_LT(fastestMs, 30);
 }
 
 // Paths just below and at the limit, through a directory deep enough to reach it.

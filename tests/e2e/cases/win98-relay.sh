@@ -1,7 +1,8 @@
 # The ANSI road proven rather than assumed: in Windows 98 mode, with a simulated 9x disk so
 # that the file is written, a relay trace of start, get and close shows no call from the
 # program's own image (its runtime included) to a wide-character function of the system DLLs
-# that has an ANSI twin, except those the 9x family implements itself.
+# that has an ANSI twin, except those the 9x family implements itself; and that no file the
+# program opens asks for sharing with deletion, which the 9x family does not know.
 source "$(dirname "$0")/../lib.sh"
 e2e_session
 e2e_default_mac
@@ -40,6 +41,8 @@ dlls = {"user32", "kernel32", "advapi32", "gdi32", "comctl32", "kernelbase"}
 call = re.compile(r"^" + pid + r":[0-9a-f]+:Call ([A-Za-z0-9_]+)\.([A-Za-z0-9_]+)\(.*\) ret=([0-9a-f]+)$")
 calls = seen = 0
 found = set()
+opens = []
+create = re.compile(r'^CreateFileA\((?:[0-9a-f]+ "(.*)"|[0-9a-f]+),([0-9a-f]+),([0-9a-f]+),')
 for line in open(trace, errors="replace"):
     m = call.match(line.rstrip("\n"))
     if not m:
@@ -51,11 +54,21 @@ for line in open(trace, errors="replace"):
     dll, name = m.group(1).lower(), m.group(2)
     if dll in dlls and name.endswith("W") and name not in native:
         found.add(dll + "." + name)
+    if dll == "kernel32" and name == "CreateFileA":
+        o = create.match(line[line.index("CreateFileA"):])
+        opens.append((o.group(1) or "", int(o.group(3), 16)) if o else ("unread: " + line.strip(), 0))
 print(f"calls={calls} of {seen}")
+for path, share in opens:
+    print(f"open share={share:x} {path}")
 for name in sorted(found):
     print(name)
 PY
 )
 e2e_say "relay: $(head -n 1 <<<"$wide") from the program's image"
 [[ "$(head -n 1 <<<"$wide")" =~ ^calls=[1-9] ]] || e2e_fail "the trace holds no calls of the program"
-e2e_expect_eq "wide calls with an ANSI twin from the program" "" "$(tail -n +2 <<<"$wide")"
+e2e_expect_eq "wide calls with an ANSI twin from the program" "" "$(tail -n +2 <<<"$wide" | grep -v '^open ')"
+opens=$(grep '^open ' <<<"$wide")
+e2e_say "opens of files and devices: $(wc -l <<<"$opens")"
+grep -q "^open share=[0-9a-f]* .*\.~[0-9A-Z][0-9A-Z]\$" <<<"$opens" || e2e_fail "no open of a temporary in the trace: $opens"
+e2e_expect_eq "opens asking for sharing with deletion" "" \
+    "$(grep -E '^open share=[0-9a-f]*[4-7c-f] ' <<<"$opens" || true)"

@@ -26,6 +26,9 @@
 //                      run, also the time from that launch: "exited code=.. since_launch_ms=.."
 //   timeget PATH       delete PATH, press IDOK, time until PATH holds 137 bytes and a box shows
 //   hold PATH MS       keep PATH open with share mode 0 (nobody else may open it) for MS
+//   target PID         the following commands go to the dialog of process PID
+//   waitevent NAME [MS]  create the named event NAME and wait until another program sets it
+//                      (the holder, once it holds a file), so that the next command follows at once
 //   windows | adapters | sleep MS   diagnostics
 #include <iphlpapi.h>
 #include <windows.h>
@@ -284,7 +287,7 @@ void Run(Session& session, const Args& args) {
         SendMessageW(dialog, WM_NCACTIVATE, TRUE, 0);
         Line("active 1");
     } else if (command == L"waitexit") {
-        // With the process known the dialog may already be gone: the key before may have closed it.
+        // With the process known, its dialog may already be gone (a key or click just closed it).
         if (session.target.pid == 0) Dialog(session);
         HANDLE process =
             OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, session.target.pid);
@@ -342,6 +345,19 @@ void Run(Session& session, const Args& args) {
         Sleep(static_cast<DWORD>(Number(args, 2, "ms")));
         CloseHandle(file);
         Line("released");
+    } else if (command == L"target") {
+        session.target.pid = static_cast<DWORD>(Number(args, 1, "pid"));
+        session.dialog = nullptr;
+        Line("target " + std::to_string(session.target.pid));
+    } else if (command == L"waitevent") {
+        if (args.size() < 2) throw Failure{"missing event name"};
+        HANDLE event = CreateEventW(nullptr, TRUE, FALSE, args[1].c_str());
+        if (!event) throw Failure{"cannot create the event"};
+        const DWORD wait = args.size() > 2 ? Number(args, 2, "ms") : session.timeoutMs;
+        const bool set = WaitForSingleObject(event, wait) == WAIT_OBJECT_0;
+        CloseHandle(event);
+        if (!set) throw Failure{"the event was not set"};
+        Line("event set");
     } else if (command == L"sleep") {
         Sleep(static_cast<DWORD>(Number(args, 1, "ms")));
     } else if (command == L"adapters") {

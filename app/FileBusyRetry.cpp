@@ -1,0 +1,35 @@
+#include "app/FileBusyRetry.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr DWORD kFirstPauseMs = 4;
+constexpr DWORD kLongestPauseMs = 128;
+constexpr DWORD kAllPausesMs = 1000;
+
+// Access denied is also the answer for a read-only file, a directory or missing rights: those
+// are told apart before a step runs where they can be, and cost the pauses where they cannot.
+bool IsBusy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
+bool RetryWhileFileBusy(const std::function<bool()>& step) {
+    DWORD paused = 0;
+    DWORD pause = kFirstPauseMs;
+    for (;;) {
+        if (step()) return true;
+        const DWORD error = GetLastError();
+        if (!IsBusy(error) || paused >= kAllPausesMs) return false;
+        pause = std::min(pause, kAllPausesMs - paused);
+        Sleep(pause);
+        paused += pause;
+        pause = std::min(pause * 2, kLongestPauseMs);
+        SetLastError(error);
+    }
+}
