@@ -7,7 +7,7 @@
 
 #include "app/CollectDeviceInfo.h"
 #include "app/DeviceFilePath.h"
-#include "app/DeviceFileText.h"
+#include "devicefile/DeviceFileText.h"
 #include "app/FileBusyRetry.h"
 #include "framework/File.h"
 #include "framework/SystemCalls.h"

@@ -1,7 +1,6 @@
 #include "hwinfo/HWInfoEngine.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "hwinfo/ReaderOrder.h"
 #include "hwinfo/device/OsVersion.h"
@@ -27,6 +26,7 @@ int CHWInfoEngine::IsWindowsNT() {
 }
 
 void CHWInfoEngine::WriteScsiPlaceholder() {
-    static constexpr char kPlaceholder[] = "SCSI";
-    std::memcpy(m_diskIdBlock.data(), kPlaceholder, sizeof(kPlaceholder));
+    std::copy(hwinfo::kScsiPlaceholder.begin(), hwinfo::kScsiPlaceholder.end(),
+              m_diskIdBlock.begin());
+    m_diskIdBlock[hwinfo::kScsiPlaceholder.size()] = 0;
 }

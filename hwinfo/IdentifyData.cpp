@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "hwinfo/HWInfoEngine.h"
 #include "hwinfo/TextRules.h"
@@ -34,21 +35,14 @@ int CHWInfoEngine::AcceptIdentifyData(const hwinfo::IdentifyData* data) {
 
     const bool fixed = (words[0] & kFixedBit) != 0 && (words[0] & kRemovableBit) == 0;
 
-    // Zero behind the text: for a short text the twentieth position reads as a NUL,
-    // which is not alphanumeric.
-    std::array<char, hwinfo::kSerialTextSize + 1> serial{};
     const std::string extracted = ExtractIdentifyText(words, kSerialFirstWord, kSerialLastWord);
-    const std::size_t length = std::min(std::strlen(extracted.c_str()), hwinfo::kSerialTextSize);
-    std::copy_n(extracted.begin(), length, serial.begin());
-
-    if (length == 0 || !fixed) return 0;
-    if (!hwinfo::IsAsciiAlphanumeric(serial[0]) && !hwinfo::IsAsciiAlphanumeric(serial[19])) {
-        return 0;
-    }
+    const std::string_view serial(
+        extracted.c_str(), std::min(std::strlen(extracted.c_str()), hwinfo::kSerialTextSize));
+    if (serial.empty() || !fixed || !hwinfo::PassesSerialCharacterTest(serial)) return 0;
 
     // A shorter text is followed by its NUL; the bytes behind that stay as they were.
-    std::copy_n(serial.begin(), std::min(length + 1, hwinfo::kSerialTextSize),
-                m_diskIdBlock.begin());
+    std::copy(serial.begin(), serial.end(), m_diskIdBlock.begin());
+    if (serial.size() < hwinfo::kSerialTextSize) m_diskIdBlock[serial.size()] = 0;
 
     const auto heads = static_cast<std::uint16_t>(words[kHeadsWord]);
     const auto sectors = static_cast<std::uint16_t>(words[kSectorsPerTrackWord]);

@@ -6,17 +6,11 @@ namespace {
 
 constexpr std::uint8_t kClass386 = 3;
 constexpr std::uint8_t kClass486 = 4;
-constexpr std::uint32_t kApicFeatureFlag = 1u << 9;
-
-// Family 6 model 9 (Pentium M) records the APIC flag as set whatever the processor
-// reports, so the stored feature word does not depend on how the flag was reported.
+// The stored feature word of a Pentium M does not depend on how it reported its APIC.
 void AdjustPentiumMFeatureFlags(hwinfo::CpuIdBlock& block) {
     using namespace hwinfo;
-    const std::uint8_t family = block[kVersionInfoOffset + 1] & 0x0F;
-    const std::uint8_t model = block[kVersionInfoOffset] >> 4;
-    if (family == 6 && model == 9) {
-        PutLe32<kFeatureFlagsOffset>(block,
-                                     GetLe32<kFeatureFlagsOffset>(block) | kApicFeatureFlag);
+    if (RecordsApicAsSet(GetLe32<kVersionInfoOffset>(block))) {
+        PutLe32<kFeatureFlagsOffset>(block, GetLe32<kFeatureFlagsOffset>(block) | kApicFeatureFlag);
     }
 }
 

@@ -23,8 +23,6 @@ constexpr std::array<std::uint8_t, 6> kSerialPageInquiryCdb = {0x12, 0x01, 0x80,
 constexpr std::size_t kPageLengthOffset = kPassThroughDataOffset + 3;
 constexpr std::size_t kSerialOffset = kPassThroughDataOffset + 4;
 constexpr std::size_t kMaxSerialBytes = kPassThroughDataLength - 4;
-// The text and its NUL fill at most the whole DiskIdBlock.
-constexpr std::size_t kMaxStoredSerial = kDiskIdBlockSize - 1;
 
 }  // namespace
 
@@ -56,8 +54,9 @@ int CHWInfoEngine::ReadSerialByScsiInquiry() {
     using namespace hwinfo::device;
 
     for (int drive = 0; drive < kInquiredDrives; ++drive) {
-        const Device device = Device::Open(PhysicalDrivePath(drive),
-                                           {kGenericReadWrite, kShareReadWrite, kOpenExisting, kNoFlags});
+        const Device device =
+            Device::Open(PhysicalDrivePath(drive),
+                         {kGenericReadWrite, kShareReadWrite, kOpenExisting, kNoFlags});
         if (!device.IsOpen()) continue;
 
         PassThroughBlock block = BuildSerialPageInquiry();
@@ -69,7 +68,7 @@ int CHWInfoEngine::ReadSerialByScsiInquiry() {
 
         std::string serial = SerialFromInquiryAnswer(block);
         if (serial.empty()) continue;
-        serial.resize(std::min(serial.size(), kMaxStoredSerial));
+        serial.resize(std::min(serial.size(), kMaxScsiSerialLength));
         std::memcpy(m_diskIdBlock.data(), serial.c_str(), serial.size() + 1);
         return 1;
     }

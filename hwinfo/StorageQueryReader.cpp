@@ -24,8 +24,6 @@ constexpr std::uint32_t kDetectExInt13 = 2;
 constexpr std::uint64_t kInt13SectorsPerTrackOffset = 16;
 constexpr std::uint64_t kExInt13HeadsOffset = 32;
 
-constexpr std::array<std::uint8_t, 4> kStorageGeometryPrefix = {0x00, 0x10, 0x00, 0x10};
-
 // Digits and lower-case a-f; everything else, the upper-case A-F included, is 0.
 std::uint8_t HexValue(std::uint8_t c) {
     if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
@@ -44,11 +42,7 @@ std::string SerialFromStorageDescriptor(std::span<const std::uint8_t> answer) {
 bool CopyDecodedSerial(DiskIdBlock& block, std::string_view serial) {
     if (block[0] != 0) return false;
     serial = serial.substr(0, std::min(serial.size(), kSerialTextSize));
-    // Index 19 of a shorter serial lies behind its end and reads as a NUL.
-    const char twentieth = serial.size() == kSerialTextSize ? serial[kSerialTextSize - 1] : '\0';
-    if (serial.empty() || (!IsAsciiAlphanumeric(serial[0]) && !IsAsciiAlphanumeric(twentieth))) {
-        return false;
-    }
+    if (!PassesSerialCharacterTest(serial)) return false;
     std::copy(serial.begin(), serial.end(), block.begin());
     if (serial.size() < kSerialTextSize) block[serial.size()] = 0;
     return true;

@@ -1,4 +1,4 @@
-#include "app/DeviceFileText.h"
+#include "devicefile/DeviceFileText.h"
 
 #include <gtest/gtest.h>
 
