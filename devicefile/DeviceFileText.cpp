@@ -84,32 +84,28 @@ TextReading ReadDeviceFileText(std::string_view text) {
     }
 
     hwinfo::DeviceInfoRecord record{};
-    std::size_t pairs = 0;
-    while (true) {
-        // A pair.
-        if (at == text.size()) {
-            return fail(at, "the text ends after " + std::to_string(pairs) +
-                                " pairs; a device file has " + std::to_string(record.size()));
-        }
+    const auto endsEarly = [&](std::size_t pairs) {
+        return fail(at, "the text ends after " + std::to_string(pairs) +
+                            " pairs; a device file has " + std::to_string(record.size()));
+    };
+    if (at == text.size()) return endsEarly(0);
+    for (std::size_t pairs = 0;;) {
         const int high = HexValue(text[at]);
-        if (pairs == record.size()) {
-            if (high < 0) return fail(at, Shown(text[at]) + " after the last pair");
-            return fail(
-                at, "a pair more than the " + std::to_string(record.size()) + " of a device file");
-        }
         if (high < 0) return fail(at, Shown(text[at]) + " where a hexadecimal digit belongs");
-        const bool cut = at + 1 == text.size() || IsBlank(text[at + 1]) || IsLineEnd(text[at + 1]);
-        if (cut) return fail(at, "a pair cut in half: one digit alone");
+        if (at + 1 == text.size() || IsBlank(text[at + 1]) || IsLineEnd(text[at + 1])) {
+            return fail(at, "a pair cut in half: one digit alone");
+        }
         const int low = HexValue(text[at + 1]);
-        if (low < 0)
+        if (low < 0) {
             return fail(at + 1, Shown(text[at + 1]) + " where a hexadecimal digit belongs");
+        }
         for (std::size_t i = at; i < at + 2; ++i) {
             if (text[i] >= 'a' && text[i] <= 'f') differences.lowerCase = true;
         }
         record[pairs++] = static_cast<std::uint8_t>(high << 4 | low);
         at += 2;
 
-        // What follows it: one space in the exact form.
+        // What follows a pair: one space in the exact form, nothing after the last one.
         const std::size_t separator = at;
         while (at < text.size() && (IsBlank(text[at]) || IsLineEnd(text[at]))) {
             if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
@@ -130,11 +126,13 @@ TextReading ReadDeviceFileText(std::string_view text) {
             differences.blanks = true;
         }
         if (end) {
-            if (pairs < record.size()) {
-                return fail(at, "the text ends after " + std::to_string(pairs) +
-                                    " pairs; a device file has " + std::to_string(record.size()));
-            }
+            if (pairs < record.size()) return endsEarly(pairs);
             break;
+        }
+        if (pairs == record.size()) {
+            if (HexValue(text[at]) < 0) return fail(at, Shown(text[at]) + " after the last pair");
+            return fail(
+                at, "a pair more than the " + std::to_string(record.size()) + " of a device file");
         }
         if (between.empty()) {
             if (HexValue(text[at]) >= 0) return fail(at, "two pairs run together: a third digit");

@@ -36,8 +36,14 @@ std::string Features(const devicefile::ProcessorFacts& facts) {
     std::string text = HexWord(facts.features);
     if (facts.featureNames.empty() && facts.reservedFeatureBits.empty()) return text + ": none";
     text += ":";
-    for (std::string_view name : facts.featureNames) text += " " + std::string(name);
-    for (int bit : facts.reservedFeatureBits) text += " bit" + std::to_string(bit);
+    for (std::string_view name : facts.featureNames) {
+        text += ' ';
+        text += name;
+    }
+    for (int bit : facts.reservedFeatureBits) {
+        text += " bit";
+        text += std::to_string(bit);
+    }
     return text;
 }
 

@@ -7,6 +7,8 @@ VARNOL_BUILD_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev
                        mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386)
 VARNOL_GUI_PACKAGES=(xvfb xdotool x11-utils fonts-wqy-microhei)
 VARNOL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The receiver's program parses its arguments with CLI11 and writes JSON with nlohmann's library.
+VARNOL_BUILD_PACKAGES+=(libcli11-dev nlohmann-json3-dev)
 # The build draws the application icon with a Python script.
 VARNOL_BUILD_PACKAGES+=(python3)
 # Locale sources, for the Chinese locale that Wine needs to show the program's texts.
