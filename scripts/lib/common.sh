@@ -86,10 +86,13 @@ varnol_build_fuzz() {
     find "$VARNOL_BUILD/fuzz/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort
 }
 
-# Runs one harness for $2 seconds on its own corpus; crash inputs land in artifacts/.
+# Runs one harness for $2 seconds on its own corpus (seeded from fuzz/seeds/NAME when there is
+# one); crash inputs land in artifacts/.
 varnol_run_fuzzer() {
     local name=$1 seconds=$2 corpus=$VARNOL_BUILD/fuzz/corpus/$1 artifacts=$VARNOL_BUILD/fuzz/artifacts/
     mkdir -p "$corpus" "$artifacts"
+    # A harness whose input has a shape of its own starts from examples of it.
+    [ -d "$VARNOL_ROOT/fuzz/seeds/$name" ] && cp -n "$VARNOL_ROOT/fuzz/seeds/$name"/* "$corpus"/
     "$VARNOL_BUILD/fuzz/fuzz/$name" -max_total_time="$seconds" -max_len=20480 \
         -artifact_prefix="$artifacts" "$corpus"
 }
