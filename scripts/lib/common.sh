@@ -92,7 +92,8 @@ varnol_run_fuzzer() {
     local name=$1 seconds=$2 corpus=$VARNOL_BUILD/fuzz/corpus/$1 artifacts=$VARNOL_BUILD/fuzz/artifacts/
     mkdir -p "$corpus" "$artifacts"
     # A harness whose input has a shape of its own starts from examples of it.
-    [ -d "$VARNOL_ROOT/fuzz/seeds/$name" ] && cp -n "$VARNOL_ROOT/fuzz/seeds/$name"/* "$corpus"/
+    local seeds=$VARNOL_ROOT/fuzz/seeds/${name#fuzz_}
+    if [ -d "$seeds" ]; then cp -n "$seeds"/* "$corpus"/; fi
     "$VARNOL_BUILD/fuzz/fuzz/$name" -max_total_time="$seconds" -max_len=20480 \
         -artifact_prefix="$artifacts" "$corpus"
 }
