@@ -78,6 +78,13 @@ varnol_build_product() {
     cmake --build "$tree" -j2
 }
 
+# The receiver's program for this machine, built alone and optimised, in build/native.
+VARNOL_READER=$VARNOL_BUILD/native/varnol-read/varnol-read
+varnol_build_reader() {
+    varnol_configure "$VARNOL_BUILD/native" -DCMAKE_BUILD_TYPE=Release -DVARNOL_PRODUCT_ONLY=ON
+    cmake --build "$VARNOL_BUILD/native" -j2 --target varnol-read
+}
+
 # The libFuzzer harnesses, built with clang; their names are printed one a line.
 varnol_build_fuzz() {
     CC=clang CXX=clang++ varnol_configure "$VARNOL_BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -7,6 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 source "$VARNOL_ROOT/scripts/lib/display.sh"
 
 E2E_ROOT=$VARNOL_BUILD/e2e
+E2E_SOURCES=$VARNOL_ROOT/tests/e2e
 E2E_PREFIX=${VARNOL_E2E_PREFIX:-$E2E_ROOT/prefix}
 E2E_EXE=$VARNOL_EXE
 E2E_DRIVER=$VARNOL_BUILD/windows/tests/e2e/VarnolDriver.exe
@@ -227,6 +228,25 @@ e2e_expect_device_file() {
     block=$(e2e_processor_block) || { echo "$block"; exit 1; }
     e2e_expect_eq "processor block" "$block" "${text:0:59}"
     e2e_expect_eq "disk block" "$disk" "${text:60}"
+}
+
+# The receiver's program reads the device file back, the Linux build and the Windows one under
+# Wine: each must name the disk roads ($2, comma-separated) and the serial ($3) the case set
+# up, and the processor as Linux shows it.
+E2E_READ=$VARNOL_BUILD/host/varnol-read/varnol-read
+E2E_READ_EXE=$VARNOL_BUILD/product/bin/varnol-read.exe
+e2e_expect_read() {
+    local file=$1 roads=$2 serial=$3 json problems
+    [ -x "$E2E_READ" ] || e2e_fail "no $E2E_READ: build the host tree first"
+    [ -f "$E2E_READ_EXE" ] || e2e_fail "no $E2E_READ_EXE: build the product first"
+    json=$("$E2E_READ" --json "$file") || e2e_fail "varnol-read rejected $file: $json"
+    problems=$("$E2E_SOURCES/expect-read" "$roads" "$serial" <<<"$json") ||
+        e2e_fail "varnol-read on $(basename "$file"): $problems"
+    json=$(wine "$E2E_READ_EXE" --json "$(e2e_winpath "$file")" 2>/dev/null) ||
+        e2e_fail "varnol-read.exe rejected $file: $json"
+    problems=$("$E2E_SOURCES/expect-read" "$roads" "$serial" <<<"$json") ||
+        e2e_fail "varnol-read.exe on $(basename "$file"): $problems"
+    e2e_say "ok: varnol-read and varnol-read.exe read $(basename "$file"): $roads, serial \"$serial\""
 }
 
 # Files in DIR besides the program, one name per line.

@@ -83,12 +83,15 @@ e2e_simdisk_road "every IDENTIFY reader refused; the storage descriptor delivers
 e2e_simdisk_road "the storage descriptor: extended INT 13 detection gives the heads" \
     "drive 1: $mx refuse identify heads 255 stored-serial \"5135334d384b4e46\" detection exint13" \
     '35 51 4D 33 4B 38 46 4E 00 00 00 00 00 00 00 00 00 00 00 00 00 10 00 10 00 FF'
+# 16 heads twice: IDENTIFY would give these bytes too.
+e2e_expect_read "$dir/$mac.dev" ata-identify,storage-descriptor 5QM3K8FN
 
 for offset in 0 20000; do
     e2e_simdisk_road "the storage descriptor's serial offset is $offset: geometry alone" \
         "drive 1: $wd refuse identify $wd_stored serial-offset $offset detection int13" \
         "$(printf '00 %.0s' {1..20})00 10 00 10 00 3F"
 done
+e2e_expect_read "$dir/$mac.dev" storage-descriptor ""
 
 e2e_simdisk_road "DFP passes over a removable drive for the next one" \
     "drive 1: serial \"ZIPDISK1\" config 0x0080
@@ -103,6 +106,7 @@ e2e_simdisk_road "two disks: the first one wins and the second is not asked" \
     "drive 1: $mx
 drive 2: $wd" "$mx_block" \
     "$(probe 1 "$ata")" "$(dfp 1 B0 'ok 24' 'ok 528')"
+e2e_expect_read "$dir/$mac.dev" ata-identify "5QM3K8FN            "
 
 e2e_say "the get action twice in one dialog session"
 e2e_simdisk "drive 1: $wd"

@@ -41,3 +41,10 @@ drive 2: bus sata
 drive 9: bus sata inquiry-serial "NOTREAD9"' \
     "$placeholder" \
     "$(probe 1)" "$(probe 2)" "$(probe 9)" "$(inquiry 1 refused)" "$(inquiry 2 'ok 62')"
+# The placeholder's bytes are also what a drive with the serial "SCSI" and no geometry gives.
+e2e_expect_read "$dir/$mac.dev" placeholder,ata-identify,scsi-serial SCSI
+# A serial whose NUL takes the block's last byte: no other road writes those bytes.
+e2e_simdisk_road "a serial of 25 characters, the longest the block holds" \
+    'drive 1: bus sata inquiry-serial "S21PNXAGB12345K  Z1D2X789"' \
+    "53 32 31 50 4E 58 41 47 42 31 32 33 34 35 4B 20 20 5A 31 44 32 58 37 38 39 00"
+e2e_expect_read "$dir/$mac.dev" scsi-serial "S21PNXAGB12345K  Z1D2X789"

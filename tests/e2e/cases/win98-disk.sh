@@ -77,6 +77,7 @@ slot 3: absent serial "SL0T3ABSENT" model "Maxtor 6Y080L0"
 slot 5: serial "Y2HQ4FRE" model "Maxtor 6E040L0" config 0x0040 cylinders 14848 heads 15 sectors 63' \
     "获取硬件信息成功！" "load request" \
     '59 32 48 51 34 46 52 45 20 20 20 20 20 20 20 20 20 20 20 20 00 0F 00 0F 00 3F'
+e2e_expect_read "$dir/$mac.dev" ata-identify "Y2HQ4FRE            "
 
 e2e_say "nine refused opens of the driver, the tenth answers"
 get_with "refuse 9
