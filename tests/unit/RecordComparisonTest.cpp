@@ -13,11 +13,21 @@ using devicefile::DiskMatch;
 using devicefile::ProcessorMatch;
 using devicefile::Verdict;
 
+const std::string kAtaDisk =
+    std::string("WD-WCAV12345678\0\0\0\0\0", 20) + std::string("\x00\x10\x00\x10\x00\x3F", 6);
+const std::string kAtaDiskOtherGeometry =
+    std::string("WD-WCAV12345678\0\0\0\0\0", 20) + std::string("\x00\x0F\x00\x0F\x00\x3F", 6);
+const std::string kNewDisk = std::string("S3Z9NB0K123456A\0\0\0\0\0", 20) + std::string(6, '\0');
+const std::string kPlaceholder = std::string("SCSI") + std::string(22, '\0');
+const std::string kGeometryOnly =
+    std::string(20, '\0') + std::string("\x00\x10\x00\x10\x00\x3F", 6);
+const std::string kOtherGeometryOnly =
+    std::string(20, '\0') + std::string("\x00\x10\x00\x10\x00\x20", 6);
+
 struct Record {
     std::uint32_t features = 0xBFEBFBFF;
     std::uint32_t signature = 0x000906EA;
-    std::string disk =
-        std::string("WD-WCAV12345678\0\0\0\0\0", 20) + std::string("\x00\x10\x00\x10\x00\x3F", 6);
+    const std::string* disk = &kAtaDisk;
 
     hwinfo::DeviceInfoRecord Bytes() const {
         hwinfo::DeviceInfoRecord record{6, 'G', 'e', 1};
@@ -25,15 +35,10 @@ struct Record {
             record[4 + i] = static_cast<std::uint8_t>(signature >> (8 * i));
             record[8 + i] = static_cast<std::uint8_t>(features >> (8 * i));
         }
-        std::copy(disk.begin(), disk.end(), record.begin() + 20);
+        std::copy(disk->begin(), disk->end(), record.begin() + 20);
         return record;
     }
 };
-
-const std::string kPlaceholder = std::string("SCSI") + std::string(22, '\0');
-std::string GeometryOnly(char sectors) {
-    return std::string(20, '\0') + std::string("\x00\x10\x00\x10\x00", 5) + sectors;
-}
 
 TEST(CompareRecords, VerdictsFromEachPartsMatch) {
     const Record base;
@@ -72,8 +77,7 @@ TEST(CompareRecords, VerdictsFromEachPartsMatch) {
          {"signature"}},
         {"the same disk read with other geometry",
          base,
-         {.disk = std::string("WD-WCAV12345678\0\0\0\0\0", 20) +
-                  std::string("\x00\x0F\x00\x0F\x00\x3F", 6)},
+         {.disk = &kAtaDiskOtherGeometry},
          ProcessorMatch::Identical,
          DiskMatch::GeometryDiffers,
          Verdict::SameDisk,
@@ -81,7 +85,7 @@ TEST(CompareRecords, VerdictsFromEachPartsMatch) {
          {"additional_bytes"}},
         {"a new disk",
          base,
-         {.disk = std::string("S3Z9NB0K123456A\0\0\0\0\0", 20) + std::string(6, '\0')},
+         {.disk = &kNewDisk},
          ProcessorMatch::Identical,
          DiskMatch::Different,
          Verdict::SameProcessor,
@@ -89,7 +93,7 @@ TEST(CompareRecords, VerdictsFromEachPartsMatch) {
          {"serial_text", "additional_bytes"}},
         {"a new disk and new features",
          base,
-         {.features = 0x0183F9FF, .disk = kPlaceholder},
+         {.features = 0x0183F9FF, .disk = &kPlaceholder},
          ProcessorMatch::FeaturesDiffer,
          DiskMatch::Different,
          Verdict::SameProcessor,
@@ -97,15 +101,15 @@ TEST(CompareRecords, VerdictsFromEachPartsMatch) {
          {"features", "serial_text", "additional_bytes"}},
         {"another machine",
          base,
-         {.features = 1, .signature = 0x00800F11, .disk = kPlaceholder},
+         {.features = 1, .signature = 0x00800F11, .disk = &kPlaceholder},
          ProcessorMatch::Different,
          DiskMatch::Different,
          Verdict::Different,
          true,
          {"signature", "features", "serial_text", "additional_bytes"}},
         {"identical placeholders: identical, but weak",
-         {.disk = kPlaceholder},
-         {.disk = kPlaceholder},
+         {.disk = &kPlaceholder},
+         {.disk = &kPlaceholder},
          ProcessorMatch::Identical,
          DiskMatch::Identical,
          Verdict::Identical,
@@ -113,8 +117,8 @@ TEST(CompareRecords, VerdictsFromEachPartsMatch) {
          {}},
         // Disks without a serial share no serial: other geometry is another disk.
         {"geometry alone, other sectors",
-         {.disk = GeometryOnly('\x3F')},
-         {.disk = GeometryOnly('\x20')},
+         {.disk = &kGeometryOnly},
+         {.disk = &kOtherGeometryOnly},
          ProcessorMatch::Identical,
          DiskMatch::Different,
          Verdict::SameProcessor,
