@@ -71,6 +71,7 @@ varnol_build_windows() {
 # The program as it ships: built with the win32 thread model compilers, whose runtime needs
 # no thread library (the Windows test tree keeps the posix ones that GoogleTest needs).
 VARNOL_EXE=$VARNOL_BUILD/product/bin/Varnol.exe
+VARNOL_READ_EXE=$VARNOL_BUILD/product/bin/varnol-read.exe
 varnol_build_product() {
     local tree=${1:-$VARNOL_BUILD/product}
     varnol_configure "$tree" -DCMAKE_BUILD_TYPE=Release -DVARNOL_PRODUCT_ONLY=ON \

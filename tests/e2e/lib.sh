@@ -234,7 +234,7 @@ e2e_expect_device_file() {
 # Wine: each must name the disk roads ($2, comma-separated) and the serial ($3) the case set
 # up, and the processor as Linux shows it.
 E2E_READ=$VARNOL_BUILD/host/varnol-read/varnol-read
-E2E_READ_EXE=$VARNOL_BUILD/product/bin/varnol-read.exe
+E2E_READ_EXE=$VARNOL_READ_EXE
 e2e_expect_read() {
     local file=$1 roads=$2 serial=$3 json problems
     [ -x "$E2E_READ" ] || e2e_fail "no $E2E_READ: build the host tree first"
