@@ -11,6 +11,8 @@ VARNOL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 VARNOL_BUILD_PACKAGES+=(python3)
 # Locale sources, for the Chinese locale that Wine needs to show the program's texts.
 VARNOL_GUI_PACKAGES+=(locales)
+# The release: the commit's time for the zip, Authenticode signing, certificates for its tests.
+VARNOL_RELEASE_PACKAGES=(git osslsigncode openssl)
 
 # Installs whatever of the named packages is missing; does nothing when all are there.
 varnol_require_packages() {
@@ -74,6 +76,22 @@ varnol_build_product() {
     varnol_configure "$tree" -DCMAKE_BUILD_TYPE=Release -DVARNOL_PRODUCT_ONLY=ON \
         -DCMAKE_TOOLCHAIN_FILE="$VARNOL_ROOT/cmake/mingw-i686-win32.cmake"
     cmake --build "$tree" -j2
+}
+
+# The program's version as its version record in res/Varnol.rc states it, dotted (1.0.0.1017);
+# fails unless the record's four places state the same one.
+varnol_version() {
+    local rc=$VARNOL_ROOT/res/Varnol.rc versions
+    versions=$({
+        sed -n 's/^ *\(FILE\|PRODUCT\)VERSION *\([0-9]\+\), *\([0-9]\+\), *\([0-9]\+\), *\([0-9]\+\) *$/\2.\3.\4.\5/p' "$rc"
+        sed -n 's/^ *VALUE "\(File\|Product\)Version", "\([^"]*\)" *$/\2/p' "$rc"
+    } | sort | uniq -c)
+    if [ "$(wc -l <<<"$versions")" -ne 1 ] || [[ "$versions" != *" 4 "* ]]; then
+        echo "res/Varnol.rc: the version record does not state one version in its four places:" >&2
+        printf '%s\n' "$versions" >&2
+        return 1
+    fi
+    printf '%s\n' "${versions##* }"
 }
 
 # The libFuzzer harnesses, built with clang; their names are printed one a line.
