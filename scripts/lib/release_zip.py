@@ -8,9 +8,10 @@ may change with the zlib version, stored bytes never do.
 Names are written in code page 936 (GBK) without the UTF-8 flag: Windows' compressed folders
 before Windows 8 ignore that flag and read names in the OEM code page, which is 936 on Chinese
 Windows, as the common unpackers there do. An Info-ZIP Unicode Path field carries the UTF-8
-name for the unpackers that read it (Info-ZIP's unzip, 7-Zip).
+name for the unpackers that read it (Info-ZIP's unzip, 7-Zip). The archive's comment (ASCII)
+says what it is, for `unzip -z`.
 
-Usage: release_zip.py ZIP SECONDS-SINCE-1970 FILE...
+Usage: release_zip.py ZIP SECONDS-SINCE-1970 COMMENT FILE...
 """
 
 import os
@@ -41,10 +42,11 @@ def unicode_path_field(name):
     return struct.pack("<HHBI", UNICODE_PATH_FIELD, 5 + len(utf8), 1, zlib.crc32(raw)) + utf8
 
 
-def write_zip(path, seconds, files):
+def write_zip(path, seconds, comment, files):
     date_time = time.gmtime(seconds)[:6]
     temporary = path + ".part"
     with zipfile.ZipFile(temporary, "w") as archive:
+        archive.comment = comment.encode("ascii")
         for file in files:
             name = os.path.basename(file)
             entry = GbkNamedEntry(name, date_time)
@@ -58,6 +60,6 @@ def write_zip(path, seconds, files):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 5:
         sys.exit(__doc__.rsplit("\n\n", 1)[-1].strip())
-    write_zip(sys.argv[1], int(sys.argv[2]), sys.argv[3:])
+    write_zip(sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:])
