@@ -4,6 +4,7 @@
 # end notwithstanding.
 source "$(dirname "$0")/../lib.sh"
 
+varnol_require_packages "${VARNOL_RELEASE_PACKAGES[@]}"
 ca=$E2E_ROOT/work/$E2E_NAME-ca
 dist=$E2E_ROOT/work/$E2E_NAME-dist
 rm -rf "$ca" "$dist"
