@@ -1,7 +1,7 @@
 # The signed release: the Varnol.exe that scripts/release signs with a throwaway certificate
 # authority starts and writes the exact device file when Wine stands in for Windows 10 and for
 # Windows 98 (there through the simulated disk-information VxD), the certificate table at its
-# end notwithstanding.
+# end notwithstanding; the signed varnol-read.exe, when the release holds one, reads that file.
 source "$(dirname "$0")/../lib.sh"
 
 varnol_require_packages "${VARNOL_RELEASE_PACKAGES[@]}"
@@ -43,3 +43,15 @@ drv key esc + waitexit 10000
 e2e_expect_device_file "$dir/$mac.dev" \
     '20 20 20 20 20 57 44 2D 57 4D 41 4D 39 41 31 32 33 34 35 36 00 10 00 10 00 3F'
 cmp -s "$signed" "$dir/Varnol.exe" || e2e_fail "the program in $dir is not the signed one"
+
+reader=$(dirname "$signed")/varnol-read.exe
+if [ ! -f "$reader" ]; then
+    e2e_say "the release holds no varnol-read.exe"
+    exit 0
+fi
+osslsigncode verify -CAfile "$ca/ca.pem" -in "$reader" >/dev/null ||
+    e2e_fail "the release's varnol-read.exe does not carry a valid signature"
+read=$(wine "$reader" "$(e2e_winpath "$dir/$mac.dev")" 2>/dev/null) ||
+    e2e_fail "the signed varnol-read.exe did not read $mac.dev: $read"
+[[ "$read" == *WD-WMAM9A123456* ]] || e2e_fail "the signed varnol-read.exe did not show the serial: $read"
+e2e_say "ok: the signed varnol-read.exe reads $mac.dev"
