@@ -13,6 +13,8 @@ VARNOL_BUILD_PACKAGES+=(libcli11-dev nlohmann-json3-dev)
 VARNOL_BUILD_PACKAGES+=(python3)
 # Locale sources, for the Chinese locale that Wine needs to show the program's texts.
 VARNOL_GUI_PACKAGES+=(locales)
+# The release: the commit's time for the zip, Authenticode signing, certificates for its tests.
+VARNOL_RELEASE_PACKAGES=(git osslsigncode openssl)
 
 # Installs whatever of the named packages is missing; does nothing when all are there.
 varnol_require_packages() {
@@ -84,6 +86,22 @@ VARNOL_READER=$VARNOL_BUILD/native/varnol-read/varnol-read
 varnol_build_reader() {
     varnol_configure "$VARNOL_BUILD/native" -DCMAKE_BUILD_TYPE=Release -DVARNOL_PRODUCT_ONLY=ON
     cmake --build "$VARNOL_BUILD/native" -j2 --target varnol-read
+}
+
+# The program's version as its version record in res/Varnol.rc states it, dotted (1.0.0.1017);
+# fails unless the record's four places state the same one.
+varnol_version() {
+    local rc=$VARNOL_ROOT/res/Varnol.rc versions
+    versions=$({
+        sed -n 's/^ *\(FILE\|PRODUCT\)VERSION *\([0-9]\+\), *\([0-9]\+\), *\([0-9]\+\), *\([0-9]\+\) *$/\2.\3.\4.\5/p' "$rc"
+        sed -n 's/^ *VALUE "\(File\|Product\)Version", "\([^"]*\)" *$/\2/p' "$rc"
+    } | sort | uniq -c)
+    if [ "$(wc -l <<<"$versions")" -ne 1 ] || [[ "$versions" != *" 4 "* ]]; then
+        echo "res/Varnol.rc: the version record does not state one version in its four places:" >&2
+        printf '%s\n' "$versions" >&2
+        return 1
+    fi
+    printf '%s\n' "${versions##* }"
 }
 
 # The libFuzzer harnesses, built with clang; their names are printed one a line.
