@@ -533,8 +533,8 @@ TEST(ReplaceDeviceFile, AFailedReplaceInStepsLeavesTheEarlierTextAtTheDevicePath
             // The device file is held first, so that the temporary is caught between its close
             // and the step aside.
             ForeignHold device(path, 100);
-            HoldOnceFree temporary(TemporaryPathFor(path, 0), 2000);
-            HoldOnceFree held(backup, 2000, holderSharesReading ? kScannerShare : 0);
+            HoldOnceFree temporary(TemporaryPathFor(path, 0), 3000);
+            HoldOnceFree held(backup, 3000, holderSharesReading ? kScannerShare : 0);
             EXPECT_FALSE(ReplaceDeviceFile(path, kText));
             ASSERT_TRUE(temporary.Held());
             ASSERT_TRUE(held.Held());
@@ -557,8 +557,8 @@ TEST(ReplaceDeviceFile, AFailedReplaceInStepsLeavesTheEarlierTextAtTheDevicePath
 
 // Another copy of the program acts between two of the 9x steps: it moves the device file away
 // before the step aside, puts a device file back before the temporary's rename, or deletes the
-// closed temporary as a stale one. The device file is held at first, so that each act falls
-// exactly there; the get follows and succeeds.
+// closed temporary as a stale one. The device file is held from before the get, so that each act
+// falls exactly there; the get follows and succeeds.
 TEST(ReplaceDeviceFile, InStepsAnotherCopysMovesBetweenTheStepsAreFollowed) {
     if (RunsOnWindowsNT()) GTEST_SKIP() << "the NT family replaces the file in one step";
     struct Paths {
@@ -566,28 +566,31 @@ TEST(ReplaceDeviceFile, InStepsAnotherCopysMovesBetweenTheStepsAreFollowed) {
     };
     const struct {
         const char* name;
-        std::function<void(const Paths&)> act;  // runs on another thread during the get
+        // Runs on another thread during the get; closes the device file's handle.
+        std::function<void(const Paths&, HANDLE device)> act;
     } cases[] = {
         {"device file moved before the step aside",
-         [](const Paths& paths) {
-             Handle device = OpenShared(paths.device, kScannerShare);
+         [](const Paths& paths, HANDLE device) {
              Sleep(100);
-             CloseHandle(std::exchange(device.value, INVALID_HANDLE_VALUE));
+             CloseHandle(device);
              MoveFileW(paths.device.c_str(), paths.moved.c_str());
          }},
         {"device file put back before the rename",
-         [](const Paths& paths) {
-             Handle device = OpenShared(paths.device, kScannerShare);
+         [](const Paths& paths, HANDLE device) {
              Handle temporary{OpenWhenFree(paths.temporary)};
-             CloseHandle(std::exchange(device.value, INVALID_HANDLE_VALUE));
-             while (GetFileAttributesW(paths.device.c_str()) != INVALID_FILE_ATTRIBUTES) Sleep(1);
+             CloseHandle(device);
+             const auto start = std::chrono::steady_clock::now();
+             while (GetFileAttributesW(paths.device.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                    MillisecondsSince(start) < 5000) {
+                 Sleep(1);
+             }
              WriteAll(paths.device, "another copy's");
          }},
         {"temporary deleted as a stale one",
-         [](const Paths& paths) {
-             Handle device = OpenShared(paths.device, kScannerShare);
+         [](const Paths& paths, HANDLE device) {
              CloseHandle(OpenWhenFree(paths.temporary));
              DeleteFileW(paths.temporary.c_str());
+             CloseHandle(device);
          }},
     };
     for (const auto& c : cases) {
@@ -597,7 +600,10 @@ TEST(ReplaceDeviceFile, InStepsAnotherCopysMovesBetweenTheStepsAreFollowed) {
                           TemporaryPathFor(scratch.Directory() + L"R.dev", 0),
                           scratch.Directory() + L"moved"};
         WriteAll(paths.device, "earlier");
-        std::thread other(c.act, paths);
+        const HANDLE device = CreateFileW(paths.device.c_str(), GENERIC_READ, kScannerShare,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(device, INVALID_HANDLE_VALUE);
+        std::thread other(c.act, paths, device);
         const bool replaced = ReplaceDeviceFile(paths.device, kText);
         other.join();
         EXPECT_TRUE(replaced);
