@@ -123,15 +123,20 @@ std::wstring ModuleFileName() {
             path.resize(path.size() * 2);
         }
     }
-    // A path longer than MAX_PATH bytes in the system code page (an NT system running the
-    // program in its 9x mode) comes back cut, at the buffer's end or one byte short of it when
-    // a double-byte character did not fit; a cut that still names something is a directory.
-    std::string path(MAX_PATH, '\0');
+    // An NT system running the program in its 9x mode can give a path longer than MAX_PATH
+    // bytes in the system code page (the file functions then refuse what lies beside it:
+    // PathReachesSystemWhole). A path cut by the buffer ends at the buffer's end or one byte
+    // short of it, where a double-byte character did not fit; one cut shorter names no file.
+    std::string path(4 * MAX_PATH, '\0');
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0 || length + 1 >= path.size()) return {};
     path.resize(length);
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    if (length < MAX_PATH) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return {};
+        }
+    }
     return FromSystemCodePage(path);
 }
 
