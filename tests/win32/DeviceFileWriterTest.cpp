@@ -614,6 +614,28 @@ TEST(ReplaceDeviceFile, InStepsAnotherCopysMovesBetweenTheStepsAreFollowed) {
     }
 }
 
+// Two interrupted replaces in steps (two copies of the program, or a backup held at the time)
+// can leave two backups: the newer text comes back, whatever its name.
+TEST(RestoreInterruptedReplace, PutsBackTheNewestOfSeveralBackups) {
+    ScratchDirectory scratch;
+    const std::wstring path = scratch.Directory() + L"S.dev";
+    WriteAll(BackupPathFor(path, 0), "older");
+    WriteAll(BackupPathFor(path, 5), "newer");
+    {
+        Handle older{CreateFileW(BackupPathFor(path, 0).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                 OPEN_EXISTING, 0, nullptr)};
+        FILETIME time;
+        GetSystemTimeAsFileTime(&time);
+        ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
+        value.QuadPart -= 3600ull * 10000000ull;
+        time = {value.LowPart, value.HighPart};
+        ASSERT_TRUE(SetFileTime(older.value, nullptr, nullptr, &time));
+    }
+    WaitBudget budget;
+    RestoreInterruptedReplace(path, budget);
+    EXPECT_EQ(ReadAll(path), "newer");
+}
+
 // Left by runs that were killed while writing: every name taken, empty and half-written.
 TEST(ReplaceDeviceFile, ReclaimsEveryStaleTemporaryAndTouchesNoOtherFile) {
     ScratchDirectory scratch;
