@@ -28,9 +28,10 @@ std::wstring TemporaryPathFor(std::wstring_view devicePath, int attempt) {
     return path;
 }
 
-std::wstring BackupPathFor(std::wstring_view devicePath) {
+std::wstring BackupPathFor(std::wstring_view devicePath, int index) {
     std::wstring path = TemporaryPathFor(devicePath, 0);
-    path.replace(path.size() - 2, 2, L"~~");
+    path[path.size() - 2] = L'~';
+    path.back() = index <= 0 || index >= kBackupNameCount ? L'~' : kDigits[index - 1];
     return path;
 }
 

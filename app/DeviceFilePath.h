@@ -19,9 +19,13 @@ inline constexpr int kTemporaryNameCount = 36 * 36;
 // (".dev" becomes ".~" and two base-36 digits).
 std::wstring TemporaryPathFor(std::wstring_view devicePath, int attempt);
 
+// How many distinct names BackupPathFor offers.
+inline constexpr int kBackupNameCount = 1 + 36;
+
 // Where the device file steps aside while a temporary takes its place, where the system
-// cannot replace a file in one step: the same length, and never a temporary's name.
-std::wstring BackupPathFor(std::wstring_view devicePath);
+// cannot replace a file in one step: the same length, never a temporary's name, and for index
+// 0 to kBackupNameCount - 1 a different name each (".~~~", then ".~~" and a base-36 digit).
+std::wstring BackupPathFor(std::wstring_view devicePath, int index = 0);
 
 // A directory search pattern that finds at least every temporary of devicePath.
 std::wstring TemporarySearchPatternFor(std::wstring_view devicePath);

@@ -8,7 +8,6 @@ namespace {
 
 constexpr DWORD kFirstPauseMs = 4;
 constexpr DWORD kLongestPauseMs = 128;
-constexpr DWORD kAllPausesMs = 1000;
 
 // Access denied is also the answer for a read-only file, a directory or missing rights: those
 // are told apart before a step runs where they can be, and cost the pauses where they cannot.
@@ -19,16 +18,15 @@ bool IsBusy(DWORD error) {
 
 }  // namespace
 
-bool RetryWhileFileBusy(const std::function<bool()>& step) {
-    DWORD paused = 0;
+bool RetryWhileFileBusy(const std::function<bool()>& step, WaitBudget& budget) {
     DWORD pause = kFirstPauseMs;
     for (;;) {
         if (step()) return true;
         const DWORD error = GetLastError();
-        if (!IsBusy(error) || paused >= kAllPausesMs) return false;
-        pause = std::min(pause, kAllPausesMs - paused);
+        if (!IsBusy(error) || budget.LeftMs() == 0) return false;
+        pause = std::min<DWORD>(pause, budget.LeftMs());
         Sleep(pause);
-        paused += pause;
+        budget.Spend(pause);
         pause = std::min(pause * 2, kLongestPauseMs);
         SetLastError(error);
     }

@@ -4,16 +4,14 @@
 #include <windows.h>
 
 #include "app/VarnolDlg.h"
+#include "framework/SystemLibraries.h"
 
 CVarnolApp theApp;
 
 CVarnolApp::~CVarnolApp() = default;
 
 BOOL CVarnolApp::InitInstance() {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
+    InitCommonControlsAtRunTime(ICC_WIN95_CLASSES);
 
     CWinApp::InitInstance();
 

@@ -72,6 +72,26 @@ std::vector<std::wstring> FileNamesMatching(const std::wstring& pattern) {
     return names;
 }
 
+std::uint64_t FileWriteTimeAt(const std::wstring& path) {
+    FILETIME time{};
+    if (RunsOnWindowsNT()) {
+        WIN32_FIND_DATAW found;
+        const FindHandle search(FindFirstFileW(path.c_str(), &found));
+        if (search.Get() != INVALID_HANDLE_VALUE) time = found.ftLastWriteTime;
+    } else {
+        WIN32_FIND_DATAA found;
+        const FindHandle search(FindFirstFileA(ToSystemCodePage(path).c_str(), &found));
+        if (search.Get() != INVALID_HANDLE_VALUE) time = found.ftLastWriteTime;
+    }
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+bool PathReachesSystemWhole(const std::wstring& path) {
+    if (RunsOnWindowsNT()) return true;
+    const std::string ansi = ToSystemCodePage(path);
+    return !ansi.empty() && ansi.size() < MAX_PATH && FromSystemCodePage(ansi) == path;
+}
+
 bool RenameFile(const std::wstring& from, const std::wstring& to) {
     if (RunsOnWindowsNT()) return MoveFileW(from.c_str(), to.c_str()) != FALSE;
     return MoveFileA(ToSystemCodePage(from).c_str(), ToSystemCodePage(to).c_str()) != FALSE;
@@ -103,10 +123,21 @@ std::wstring ModuleFileName() {
             path.resize(path.size() * 2);
         }
     }
-    std::string path(MAX_PATH, '\0');
+    // An NT system running the program in its 9x mode can give a path longer than MAX_PATH
+    // bytes in the system code page (the file functions then refuse what lies beside it:
+    // PathReachesSystemWhole). A path cut by the buffer ends at the buffer's end or one byte
+    // short of it, where a double-byte character did not fit; one cut shorter names no file.
+    std::string path(4 * MAX_PATH, '\0');
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size()) return {};
-    return FromSystemCodePage(std::string_view(path.data(), length));
+    if (length == 0 || length + 1 >= path.size()) return {};
+    path.resize(length);
+    if (length < MAX_PATH) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return {};
+        }
+    }
+    return FromSystemCodePage(path);
 }
 
 INT_PTR DialogBoxFromTemplate(UINT templateId, HWND parent, DLGPROC procedure, LPARAM parameter) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,16 @@ bool DeleteFileAt(const std::wstring& path);
 DWORD FileAttributesAt(const std::wstring& path);
 // The names (without directory) of the files, not directories, that match pattern.
 std::vector<std::wstring> FileNamesMatching(const std::wstring& pattern);
+// When the file at path was last written, in the system's file-time units; 0 when there is none.
+std::uint64_t FileWriteTimeAt(const std::wstring& path);
+// Whether the system's file functions get path whole: on the 9x family its text in the system
+// code page must hold every character and fit in MAX_PATH bytes with its terminator.
+bool PathReachesSystemWhole(const std::wstring& path);
 // Renames a file; fails when `to` exists.
 bool RenameFile(const std::wstring& from, const std::wstring& to);
 // Replaces `to` by `from` in one step (NT family only: the 9x family has no such call).
 bool ReplaceFileByRename(const std::wstring& from, const std::wstring& to);
-// The full path of the running executable; empty when it cannot be read.
+// The full path of the running executable; empty when it cannot be read whole.
 std::wstring ModuleFileName();
 
 INT_PTR DialogBoxFromTemplate(UINT templateId, HWND parent, DLGPROC procedure, LPARAM parameter);

@@ -2,11 +2,13 @@
 
 #include <new>
 
+#include "framework/SystemLibraries.h"
 #include "framework/WinApp.h"
 
 // The ANSI entry point: the runtime's wide start-up would call GetStartupInfoW, a stub that
 // fails on the 9x family. The program takes no command line.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    KeepDllSearchToTheSystem();
     CWinApp* app = CurrentApp();
     if (app == nullptr) return -1;
     try {

@@ -64,8 +64,21 @@ TEST(TemporaryPathFor, OnlyItsOwnNamesCountAsTemporariesOfADeviceFile) {
         SCOPED_TRACE(&c - cases);
         EXPECT_EQ(IsTemporaryPathOf(device, c.candidate), c.ours);
     }
+}
+
+TEST(BackupPathFor, NamesOfTheSameLengthThatAreNeitherTemporariesNorDeviceFiles) {
+    const std::wstring device = L"C:\\T\\00-1A.dev";
     EXPECT_EQ(BackupPathFor(device), L"C:\\T\\00-1A.~~~");
-    EXPECT_FALSE(IsTemporaryPathOf(device, BackupPathFor(device)));
+    EXPECT_EQ(BackupPathFor(device, 1), L"C:\\T\\00-1A.~~0");
+    EXPECT_EQ(BackupPathFor(device, kBackupNameCount - 1), L"C:\\T\\00-1A.~~Z");
+    std::set<std::wstring> names;
+    for (int index = 0; index < kBackupNameCount; ++index) {
+        const std::wstring backup = BackupPathFor(device, index);
+        EXPECT_EQ(backup.size(), device.size());
+        EXPECT_FALSE(IsTemporaryPathOf(device, backup));
+        names.insert(backup);
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(kBackupNameCount));
 }
 
 TEST(CenteredIconOffset, RoundsUpHalvesAndTruncatesTowardZero) {

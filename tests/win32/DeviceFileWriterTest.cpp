@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -105,6 +106,66 @@ private:
     Handle m_handle;
     std::thread m_release;
 };
+
+// Opens path as a scanner does as soon as it can: before it exists, or while its writer holds it
+// alone, the open fails.
+HANDLE OpenWhenFree(const std::wstring& path) {
+    const auto start = std::chrono::steady_clock::now();
+    HANDLE file = INVALID_HANDLE_VALUE;
+    while (file == INVALID_HANDLE_VALUE && MillisecondsSince(start) < 5000) {
+        file = CreateFileW(path.c_str(), GENERIC_READ, kScannerShare, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+        if (file == INVALID_HANDLE_VALUE) Sleep(1);
+    }
+    return file;
+}
+
+// Another thread opens path as soon as it can (before it exists, or while its writer holds it
+// alone, the open fails) and holds it for holdMs.
+class HoldOnceFree {
+public:
+    HoldOnceFree(std::wstring path, DWORD holdMs, DWORD shareMode = kScannerShare)
+        : m_thread([this, path = std::move(path), holdMs, shareMode] {
+              const auto start = std::chrono::steady_clock::now();
+              while (MillisecondsSince(start) < 5000) {
+                  Handle file{CreateFileW(path.c_str(), GENERIC_READ, shareMode, nullptr,
+                                          OPEN_EXISTING, 0, nullptr)};
+                  if (file.value == INVALID_HANDLE_VALUE) {
+                      Sleep(1);
+                      continue;
+                  }
+                  m_held = true;
+                  Sleep(holdMs);
+                  return;
+              }
+          }) {}
+    ~HoldOnceFree() { m_thread.join(); }
+    bool Held() const { return m_held; }
+
+private:
+    std::atomic<bool> m_held{false};
+    std::thread m_thread;
+};
+
+void MakeNotOurs(const std::wstring& path, DWORD mark) {
+    if (mark == FILE_ATTRIBUTE_DIRECTORY) {
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+        WriteAll(path + L"\\inside", "not ours");
+    } else {
+        WriteAll(path, "not ours");
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), mark));
+    }
+}
+
+// Checks that MakeNotOurs' file is as it was, and unmarks it for the scratch directory's removal.
+void ExpectUntouchedAndUnmark(const std::wstring& path, DWORD mark) {
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & mark, mark);
+    EXPECT_EQ(ReadAll(mark == FILE_ATTRIBUTE_DIRECTORY ? path + L"\\inside" : path), "not ours");
+    SetFileAttributesW(path.c_str(), mark & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+constexpr DWORD kNotOursMarks[] = {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN,
+                                   FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_DIRECTORY};
 
 // The test command says which family this run stands for, so that a run meant for the 9x road
 // cannot quietly take the NT one.
@@ -298,25 +359,28 @@ TEST(ReplaceDeviceFile, TheEarlierFileComesBackWhenTheTemporaryCannotTakeItsPlac
 TEST(ReplaceDeviceFile, AMarkedDeviceFileOrADirectoryIsLeftAsItIs) {
     const DWORD marks[] = {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_DIRECTORY};
-    for (const DWORD mark : marks) {
-        SCOPED_TRACE(mark);
-        ScratchDirectory scratch;
-        const std::wstring path = scratch.Directory() + L"D.dev";
-        if (mark == FILE_ATTRIBUTE_DIRECTORY) {
-            ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
-            WriteAll(path + L"\\inside", "kept");
-        } else {
-            WriteAll(path, "kept");
-            ASSERT_TRUE(SetFileAttributesW(path.c_str(), mark));
+    // U+0915 is in no ANSI code page: the NT family must judge that path with the wide call.
+    for (const std::wstring name : {L"D.dev", L"\u0915.dev"})
+        for (const DWORD mark : marks) {
+            SCOPED_TRACE(mark);
+            ScratchDirectory scratch;
+            const std::wstring path = scratch.Directory() + name;
+            if (mark == FILE_ATTRIBUTE_DIRECTORY) {
+                ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+                WriteAll(path + L"\\inside", "kept");
+            } else {
+                WriteAll(path, "kept");
+                ASSERT_TRUE(SetFileAttributesW(path.c_str(), mark));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(ReplaceDeviceFile(path, kText));
+            EXPECT_LT(MillisecondsSince(start), 500);
+            EXPECT_EQ(GetFileAttributesW(path.c_str()) & mark, mark);
+            EXPECT_EQ(ReadAll(mark == FILE_ATTRIBUTE_DIRECTORY ? path + L"\\inside" : path),
+                      "kept");
+            EXPECT_EQ(scratch.Names(), std::set<std::wstring>{name});
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(ReplaceDeviceFile(path, kText));
-        EXPECT_LT(MillisecondsSince(start), 500);
-        EXPECT_EQ(GetFileAttributesW(path.c_str()) & mark, mark);
-        EXPECT_EQ(ReadAll(mark == FILE_ATTRIBUTE_DIRECTORY ? path + L"\\inside" : path), "kept");
-        EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"D.dev"});
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
 }
 
 // Only plain files can be temporaries that a run left behind; look-alikes marked read-only,
@@ -382,7 +446,8 @@ TEST(RestoreInterruptedReplace, PutsBackOnlyAPlainBackupWhereTheDeviceFileIsMiss
             WriteAll(backup, "earlier");
             ASSERT_TRUE(SetFileAttributesW(backup.c_str(), c.backupAttributes));
         }
-        RestoreInterruptedReplace(path);
+        WaitBudget budget;
+        RestoreInterruptedReplace(path, budget);
         EXPECT_EQ(fs::exists(fs::path(path)), c.deviceAfter != nullptr);
         if (c.deviceAfter) {
             EXPECT_EQ(ReadAll(path), c.deviceAfter);
@@ -390,6 +455,185 @@ TEST(RestoreInterruptedReplace, PutsBackOnlyAPlainBackupWhereTheDeviceFileIsMiss
         EXPECT_EQ(fs::exists(fs::path(backup)), c.backupAfter);
         SetFileAttributesW(backup.c_str(), c.backupAttributes & FILE_ATTRIBUTE_DIRECTORY);
     }
+}
+
+// What lies at the backup name without being the writer's is somebody else's: a get neither
+// deletes, moves nor changes it, and succeeds beside it, with or without a device file.
+TEST(ReplaceDeviceFile, WhatIsNotOursAtTheBackupNameStaysAndBlocksNothing) {
+    for (const bool deviceFileThere : {true, false}) {
+        for (const DWORD mark : kNotOursMarks) {
+            SCOPED_TRACE(std::to_string(deviceFileThere) + " " + std::to_string(mark));
+            ScratchDirectory scratch;
+            const std::wstring path = scratch.Directory() + L"K.dev";
+            const std::wstring backup = BackupPathFor(path);
+            if (deviceFileThere) WriteAll(path, "earlier");
+            MakeNotOurs(backup, mark);
+            EXPECT_TRUE(ReplaceDeviceFile(path, kText));
+            EXPECT_EQ(ReadAll(path), kText);
+            ExpectUntouchedAndUnmark(backup, mark);
+            EXPECT_EQ(scratch.Names(), (std::set<std::wstring>{L"K.dev", L"K.~~~"}));
+        }
+    }
+}
+
+// A backup that an interrupted replace left beside the device file, held by another program
+// for longer than a get waits, costs the get nothing: another backup name is taken, and the
+// leftover goes with a later get.
+TEST(ReplaceDeviceFile, AHeldLeftoverBackupIsPassedOver) {
+    ScratchDirectory scratch;
+    const std::wstring path = scratch.Directory() + L"L.dev";
+    WriteAll(path, "earlier");
+    WriteAll(BackupPathFor(path), "older");
+    {
+        ForeignHold hold(BackupPathFor(path), 2000);
+        ASSERT_TRUE(hold.Held());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(ReplaceDeviceFile(path, kText));
+        EXPECT_LT(MillisecondsSince(start), 500);
+        EXPECT_EQ(ReadAll(path), kText);
+    }
+    ASSERT_TRUE(ReplaceDeviceFile(path, kText));
+    EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"L.dev"});
+}
+
+// Every step of one get draws on the same second of waiting: with the device file held (the
+// step aside waits) and the closed temporary held too (its delete after the failure waits),
+// the get still ends after about a second, with the earlier file as it was.
+TEST(ReplaceDeviceFile, OneGetWaitsAboutASecondInAllHoweverManyStepsMeetAHold) {
+    if (RunsOnWindowsNT()) GTEST_SKIP() << "the NT family holds its temporary until it is renamed";
+    ScratchDirectory scratch;
+    const std::wstring path = scratch.Directory() + L"P.dev";
+    WriteAll(path, "earlier");
+    {
+        ForeignHold device(path, 2500);
+        HoldOnceFree temporary(TemporaryPathFor(path, 0), 2500);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ReplaceDeviceFile(path, kText));
+        const double elapsedMs = MillisecondsSince(start);
+        EXPECT_TRUE(temporary.Held());
+        EXPECT_GT(elapsedMs, 900);
+        EXPECT_LT(elapsedMs, 1600);  // a second for each step: 2000
+    }
+    EXPECT_EQ(ReadAll(path), "earlier");
+}
+
+// When the temporary cannot take the device file's place (held) and the backup cannot be renamed
+// back (held as well), the earlier text is copied into a new device file if the backup's holder
+// shares reading; if not, the failure leaves it in the backup, and the restore before the next
+// get puts it back.
+TEST(ReplaceDeviceFile, AFailedReplaceInStepsLeavesTheEarlierTextAtTheDevicePath) {
+    if (RunsOnWindowsNT()) GTEST_SKIP() << "the NT family replaces the file in one step";
+    for (const bool holderSharesReading : {true, false}) {
+        SCOPED_TRACE(holderSharesReading);
+        ScratchDirectory scratch;
+        const std::wstring path = scratch.Directory() + L"J.dev";
+        const std::wstring backup = BackupPathFor(path);
+        WriteAll(path, "earlier");
+        {
+            // The device file is held first, so that the temporary is caught between its close
+            // and the step aside.
+            ForeignHold device(path, 100);
+            HoldOnceFree temporary(TemporaryPathFor(path, 0), 3000);
+            HoldOnceFree held(backup, 3000, holderSharesReading ? kScannerShare : 0);
+            EXPECT_FALSE(ReplaceDeviceFile(path, kText));
+            ASSERT_TRUE(temporary.Held());
+            ASSERT_TRUE(held.Held());
+            if (holderSharesReading) {
+                EXPECT_EQ(ReadAll(path), "earlier");
+            } else {
+                EXPECT_FALSE(fs::exists(fs::path(path)));
+            }
+        }
+        if (!holderSharesReading) {
+            EXPECT_EQ(ReadAll(backup), "earlier");
+        }
+        WaitBudget budget;
+        RestoreInterruptedReplace(path, budget);
+        EXPECT_EQ(ReadAll(path), "earlier");
+        ASSERT_TRUE(ReplaceDeviceFile(path, kText));
+        EXPECT_EQ(scratch.Names(), std::set<std::wstring>{L"J.dev"});
+    }
+}
+
+// Another copy of the program acts between two of the 9x steps: it moves the device file away
+// before the step aside, puts a device file back before the temporary's rename, or deletes the
+// closed temporary as a stale one. The device file is held from before the get, so that each act
+// falls exactly there; the get follows and succeeds.
+TEST(ReplaceDeviceFile, InStepsAnotherCopysMovesBetweenTheStepsAreFollowed) {
+    if (RunsOnWindowsNT()) GTEST_SKIP() << "the NT family replaces the file in one step";
+    struct Paths {
+        std::wstring device, temporary, moved;
+    };
+    const struct {
+        const char* name;
+        // Runs on another thread during the get; closes the device file's handle.
+        std::function<void(const Paths&, HANDLE device)> act;
+    } cases[] = {
+        {"device file moved before the step aside",
+         [](const Paths& paths, HANDLE device) {
+             Sleep(100);
+             CloseHandle(device);
+             MoveFileW(paths.device.c_str(), paths.moved.c_str());
+         }},
+        {"device file put back before the rename",
+         [](const Paths& paths, HANDLE device) {
+             Handle temporary{OpenWhenFree(paths.temporary)};
+             CloseHandle(device);
+             const auto start = std::chrono::steady_clock::now();
+             while (GetFileAttributesW(paths.device.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                    MillisecondsSince(start) < 5000) {
+                 Sleep(1);
+             }
+             WriteAll(paths.device, "another copy's");
+         }},
+        {"temporary deleted as a stale one",
+         [](const Paths& paths, HANDLE device) {
+             CloseHandle(OpenWhenFree(paths.temporary));
+             DeleteFileW(paths.temporary.c_str());
+             CloseHandle(device);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        const Paths paths{scratch.Directory() + L"R.dev",
+                          TemporaryPathFor(scratch.Directory() + L"R.dev", 0),
+                          scratch.Directory() + L"moved"};
+        WriteAll(paths.device, "earlier");
+        const HANDLE device = CreateFileW(paths.device.c_str(), GENERIC_READ, kScannerShare,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(device, INVALID_HANDLE_VALUE);
+        std::thread other(c.act, paths, device);
+        const bool replaced = ReplaceDeviceFile(paths.device, kText);
+        other.join();
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(ReadAll(paths.device), kText);
+        std::set<std::wstring> names = scratch.Names();
+        names.erase(L"moved");
+        EXPECT_EQ(names, std::set<std::wstring>{L"R.dev"});
+    }
+}
+
+// Two interrupted replaces in steps (two copies of the program, or a backup held at the time)
+// can leave two backups: the newer text comes back, whatever its name.
+TEST(RestoreInterruptedReplace, PutsBackTheNewestOfSeveralBackups) {
+    ScratchDirectory scratch;
+    const std::wstring path = scratch.Directory() + L"S.dev";
+    WriteAll(BackupPathFor(path, 0), "older");
+    WriteAll(BackupPathFor(path, 5), "newer");
+    {
+        Handle older{CreateFileW(BackupPathFor(path, 0).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                 OPEN_EXISTING, 0, nullptr)};
+        FILETIME time;
+        GetSystemTimeAsFileTime(&time);
+        ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
+        value.QuadPart -= 3600ull * 10000000ull;
+        time = {value.LowPart, value.HighPart};
+        ASSERT_TRUE(SetFileTime(older.value, nullptr, nullptr, &time));
+    }
+    WaitBudget budget;
+    RestoreInterruptedReplace(path, budget);
+    EXPECT_EQ(ReadAll(path), "newer");
 }
 
 // Left by runs that were killed while writing: every name taken, empty and half-written.

@@ -1,6 +1,7 @@
 # Windows 98 mode: before any disk reader the program asks the ASPI layer whether the machine
 # has an ATA disk. With the test-only wnaspi32.dll (tests/aspi, told by aspi.cfg what adapters
-# and targets to show) beside the program, each row below gives the layer one machine and
+# and targets to show) in the system directory, where the program loads the layer from by its
+# full path, each row below gives the layer one machine and
 # checks the road taken. The ATA road ends in the disk of the simulated VxD (tests/morvex); the
 # road for a machine without an ATA disk writes the placeholder "SCSI" and calls no reader,
 # so the VxD is never loaded. The layer's journal shows which adapters and targets were asked:
@@ -20,6 +21,13 @@ e2e_program_version win98
 # The program inherits this from the driver that launches it.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wnaspi32=n"
 
+# The prefix's system directory as a 32-bit program sees it; Wine's own file there comes back.
+system=$WINEPREFIX/drive_c/windows/syswow64
+[ -d "$system" ] || system=$WINEPREFIX/drive_c/windows/system32
+saved=$E2E_ROOT/work/wnaspi32.dll.wine
+cp "$system/wnaspi32.dll" "$saved" || e2e_fail "no wnaspi32.dll in $system"
+e2e_on_exit "cp '$saved' '$system/wnaspi32.dll'; rm -f '$system'/aspi.*"
+
 dir=$(e2e_workdir)
 cp "$E2E_MORVEX" "$dir/"
 printf '%s\n' 'slot 0: serial "ASPI98ATA1" heads 16 sectors 63' >"$dir/morvex.cfg"
@@ -31,34 +39,34 @@ scsi_block='53 43 53 49 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00
 # "inquiry A:" and "A.T" for a disk-information request to adapter A, target T, LUN 0 ("A.T lun L"
 # for another LUN).
 aspi_journal() {
-    [ -f "$dir/aspi.log" ] || return 0
+    [ -f "$system/aspi.log" ] || return 0
     sed -E -e 's/^support priority 0x20$/support/' -e 's/^inquiry ha ([0-9]+)$/inquiry \1:/' \
         -e 's/^diskinfo ha ([0-9]+) target ([0-9]+) lun 0$/\1.\2/' \
-        -e 's/^diskinfo ha ([0-9]+) target ([0-9]+) lun ([0-9]+)$/\1.\2 lun \3/' "$dir/aspi.log" |
+        -e 's/^diskinfo ha ([0-9]+) target ([0-9]+) lun ([0-9]+)$/\1.\2 lun \3/' "$system/aspi.log" |
         xargs
 }
 
 # row LABEL DLL ROAD JOURNAL CONFIG [GETS]: with DLL (the layer, a variant lacking an export, or
-# "none") described by CONFIG beside the program, "获取" (pressed GETS times, default once) takes
+# "none": Wine's own file, which the override refuses) described by CONFIG in the system directory, "获取" (pressed GETS times, default once) takes
 # ROAD ("ata" or "scsi") after the layer saw the requests JOURNAL.
 row() {
     local label=$1 dll=$2 road=$3 journal=$4 config=$5 gets=${6:-1} i
     e2e_say "$label"
-    rm -f "$dir"/wnaspi32.dll "$dir"/aspi.* "$dir"/morvex.log "$dir"/morvex.err "$dir/$mac.dev"
+    rm -f "$system"/aspi.* "$dir"/morvex.log "$dir"/morvex.err "$dir/$mac.dev"
     case $dll in
-        none) ;;
-        layer) cp "$aspi/wnaspi32.dll" "$dir/" ;;
-        *) cp "$aspi/$dll/wnaspi32.dll" "$dir/" ;;
+        none) cp "$saved" "$system/wnaspi32.dll" ;;
+        layer) cp "$aspi/wnaspi32.dll" "$system/" ;;
+        *) cp "$aspi/$dll/wnaspi32.dll" "$system/" ;;
     esac
-    printf '%s\n' "$config" >"$dir/aspi.cfg"
+    printf '%s\n' "$config" >"$system/aspi.cfg"
     e2e_launch "$dir"
     for ((i = 0; i < gets; i++)); do
         drv click 1
         e2e_expect_box "获取硬件信息成功！"
     done
     local err
-    for err in aspi.err morvex.err; do
-        [ -e "$dir/$err" ] && e2e_fail "fixture: $(cat "$dir/$err")"
+    for err in "$system/aspi.err" "$dir/morvex.err"; do
+        [ -e "$err" ] && e2e_fail "fixture: $(cat "$err")"
     done
     e2e_expect_eq "ASPI journal" "$journal" "$(aspi_journal)"
     if [ "$road" = ata ]; then

@@ -15,7 +15,8 @@
 //                      command (DM_GETDEFID, or the focused default button) or IDCANCEL, as for
 //                      a real key; the X keyboard and focus are not involved
 //   syscommand CODE    WM_SYSCOMMAND posted to the dialog (0x10 About, 0xF060 close)
-//   msgbox [MS]        wait for a message box owned by the dialog: caption, text, icon, buttons
+//   msgbox [MS]        wait for a message box owned by the dialog: caption, text, icon, buttons;
+//                      after a click in the same run, first "msgbox since_click_ms=.."
 //   nomsgbox MS        succeed when none appears within MS
 //   ok                 press the message box's OK button and wait until the box is gone
 //   rect ID            screen rectangle and centre of a control, for a real pointer click
@@ -52,6 +53,7 @@ struct Session {
     DWORD timeoutMs = 15000;
     HWND dialog = nullptr;
     double launchedAtMs = -1;
+    double clickedAtMs = -1;
 };
 
 using Args = std::vector<std::wstring>;
@@ -203,6 +205,7 @@ void Run(Session& session, const Args& args) {
         const int id = static_cast<int>(Number(args, 1, "control id"));
         // Posted: the button's handler may run a modal message box for a long time.
         PostMessageW(Control(session, id), BM_CLICK, 0, 0);
+        session.clickedAtMs = Milliseconds();
         Line("clicked " + std::to_string(id));
     } else if (command == L"clickboth") {
         driver::Target other = session.target;
@@ -248,6 +251,9 @@ void Run(Session& session, const Args& args) {
         if (!box) {
             Line("msgbox none");
             throw Failure{"no message box"};
+        }
+        if (session.clickedAtMs >= 0) {
+            Line("msgbox since_click_ms=" + Format(Milliseconds() - session.clickedAtMs));
         }
         PrintBox(box);
     } else if (command == L"nomsgbox") {
