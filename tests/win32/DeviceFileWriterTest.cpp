@@ -19,6 +19,7 @@
 #include "app/DeviceFileWriter.h"
 #include "framework/File.h"
 #include "framework/WindowsFamily.h"
+#include "tests/win32/NewFileOpens.h"
 
 namespace fs = std::filesystem;
 
@@ -704,17 +705,11 @@ TEST(ReplaceDeviceFile, ABackupLeftByAnInterruptedRunIsGoneAfterTheNextGet) {
 
 TEST(ReplaceDeviceFile, AMissingDirectoryFailsAndCreatesNothing) {
     ScratchDirectory scratch;
+    const NewFileOpens opens;
     EXPECT_FALSE(ReplaceDeviceFile(scratch.Directory() + L"absent\\C.dev", kText));
     EXPECT_TRUE(scratch.Names().empty());
-    // At once: an error that is not "name taken" is not tried again under the other 1295
-    // temporary names (which takes some 100 ms here). The fastest of five runs, against load.
-    double fastestMs = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        ReplaceDeviceFile(scratch.Directory() + L"absent\\C.dev", kText);
-        fastestMs = std::min(fastestMs, MillisecondsSince(start));
-    }
-    EXPECT_LT(fastestMs, 30);
+    // An error that is not "name taken" is not tried again under the other 1295 temporary names.
+    EXPECT_EQ(opens.Count(), 1);
 }
 
 // Paths just below and at the limit, through a directory deep enough to reach it.
