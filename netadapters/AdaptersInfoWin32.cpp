@@ -1,11 +1,10 @@
-#include <windows.h>
-
 #include <iphlpapi.h>
+#include <windows.h>
 
 #include <cstddef>
 #include <cstring>
-#include <string>
 
+#include "framework/SystemLibraries.h"
 #include "netadapters/AdaptersInfo.h"
 
 namespace netadapters {
@@ -27,19 +26,6 @@ private:
     HMODULE m_module;
 };
 
-// The system's own IP Helper, by its full path: IPHLPAPI.DLL is no known DLL, so a file of
-// that name beside the program would otherwise be loaded in its place. The altered search
-// path makes its own dependencies come from the system directory too.
-HMODULE LoadSystemIpHelper() {
-    char directory[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    std::string path(directory, length);
-    if (path.back() != '\\') path += '\\';
-    path += "IPHLPAPI.DLL";
-    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
 }  // namespace
 
 // Records are 648 bytes where the lease times are 64-bit and 640 where they are 32-bit
@@ -54,7 +40,7 @@ static_assert(offsetof(IP_ADAPTER_INFO, Address) + MAX_ADAPTER_ADDRESS_LENGTH ==
 static_assert(offsetof(IP_ADAPTER_INFO, LeaseObtained) >= kFieldsReadSize);
 
 std::uint32_t QueryAdaptersInfo(std::uint8_t* buffer, std::uint32_t& size) {
-    const LoadedLibrary library(LoadSystemIpHelper());
+    const LoadedLibrary library(LoadSystemLibrary("IPHLPAPI.DLL"));
     if (library.Get() == nullptr) return ERROR_MOD_NOT_FOUND;
     const auto getAdaptersInfo = reinterpret_cast<decltype(&GetAdaptersInfo)>(
         reinterpret_cast<void*>(GetProcAddress(library.Get(), "GetAdaptersInfo")));

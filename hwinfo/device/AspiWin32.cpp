@@ -1,30 +1,13 @@
 #include <windows.h>
 
-#include <string>
-
+#include "framework/SystemLibraries.h"
 #include "hwinfo/device/Aspi.h"
 
 namespace hwinfo::device {
 
-namespace {
-
-// The system's own ASPI layer, by its full path: WNASPI32.DLL is no known DLL, so a file of
-// that name beside the program would otherwise be loaded in its place.
-HMODULE LoadSystemAspiLayer() {
-    char directory[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    std::string path(directory, length);
-    if (path.back() != '\\') path += '\\';
-    path += "WNASPI32.DLL";
-    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
-}  // namespace
-
 // Loaded once and never freed; a later load of the same path finds the layer loaded.
 std::optional<AspiEntryPoints> LoadAspiLayer() {
-    HMODULE module = LoadSystemAspiLayer();
+    HMODULE module = LoadSystemLibrary("WNASPI32.DLL");
     if (module == nullptr) return std::nullopt;
 
     const FARPROC getSupportInfo = GetProcAddress(module, "GetASPI32SupportInfo");
