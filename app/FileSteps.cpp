@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "framework/ScopedHandle.h"
 #include "framework/SystemCalls.h"
 
 namespace {
@@ -9,21 +10,6 @@ namespace {
 // Attributes that the writer never gives a file.
 constexpr DWORD kNotOurs = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-class ScopedFile {
-public:
-    explicit ScopedFile(HANDLE handle) : m_handle(handle) {}
-    ~ScopedFile() {
-        if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-    }
-    ScopedFile(const ScopedFile&) = delete;
-    ScopedFile& operator=(const ScopedFile&) = delete;
-
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 bool CopyContents(HANDLE source, HANDLE target) {
     char buffer[4096];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "hwinfo/ByteLayout.h"
 #include "hwinfo/TextRules.h"
 
 namespace devicefile {
@@ -10,11 +11,6 @@ namespace devicefile {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-std::uint32_t Le32(Bytes bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 std::uint16_t Be16(Bytes bytes) { return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]); }
 
@@ -36,7 +32,7 @@ ProcessorFacts DescribeProcessor(Bytes block, std::vector<std::string>& warnings
                           static_cast<char>(block[kVendorPrefixOffset + 1])};
     facts.vendors = VendorsWithPrefix(facts.vendorPrefix);
 
-    facts.signature = Le32(block.subspan(kVersionInfoOffset, 4));
+    facts.signature = *ReadLe32(block, kVersionInfoOffset);
     const unsigned baseFamily = (facts.signature >> 8) & 0x0F;
     const unsigned baseModel = (facts.signature >> 4) & 0x0F;
     facts.stepping = facts.signature & 0x0F;
@@ -44,7 +40,7 @@ ProcessorFacts DescribeProcessor(Bytes block, std::vector<std::string>& warnings
     facts.model = baseModel +
                   (baseFamily == 6 || baseFamily == 15 ? ((facts.signature >> 16) & 0x0F) << 4 : 0);
 
-    facts.features = Le32(block.subspan(kFeatureFlagsOffset, 4));
+    facts.features = *ReadLe32(block, kFeatureFlagsOffset);
     for (int bit = 0; bit < 32; ++bit) {
         if ((facts.features >> bit & 1) == 0) continue;
         const std::string_view name = FeatureName(bit);

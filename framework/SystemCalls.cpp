@@ -1,24 +1,10 @@
 #include "framework/SystemCalls.h"
 
+#include "framework/ScopedHandle.h"
 #include "framework/SystemText.h"
 #include "framework/WindowsFamily.h"
 
 namespace {
-
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : m_handle(handle) {}
-    ~FindHandle() {
-        if (m_handle != INVALID_HANDLE_VALUE) FindClose(m_handle);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 template <typename FindData>
 void AddFileName(const FindData& found, std::vector<std::wstring>& names) {
